@@ -1,0 +1,36 @@
+# The two set-up commands are `make run` and `make test`; each installs what is missing first.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test bench fuzz deps build-release build-debug clean
+
+deps:
+	@bash scripts/install-deps
+
+build-release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
+	cmake --build build/release -j $(JOBS) --target tumblebrawl
+
+build-debug: deps
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+	cmake --build build/debug -j $(JOBS)
+
+run: build-release
+	./build/release/tumblebrawl $(ARGS)
+
+test: build-debug
+	cd build/debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF -DTB_BENCH=ON >/dev/null
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTB_TESTS=OFF -DTB_FUZZ=ON \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" >/dev/null
+	cmake --build build/fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

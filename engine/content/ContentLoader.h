@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Registry.h"
+
+namespace tb {
+
+class Runtime;
+class SceneObject;
+
+// One problem in one content file: the file, the JSON path inside it, and what is wrong.
+struct ContentError {
+  std::string file;
+  std::string jsonPath;
+  std::string message;
+  std::string text() const { return file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message; }
+};
+
+// Reads scenes (content/scenes/NAME.json), templates (content/resources/NAME.json),
+// the scene order (content/build.json) and layer names (content/layers.json).
+class ContentLoader {
+ public:
+  explicit ContentLoader(std::filesystem::path contentDir);
+
+  const std::filesystem::path& dir() const { return dir_; }
+  // Reads build.json and layers.json; false with errors when either is broken.
+  bool init(std::vector<ContentError>& errors);
+
+  const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+  int buildIndexOf(std::string_view scene) const;
+
+  // Builds every object of the scene into the runtime. On any error nothing is added.
+  bool loadScene(std::string_view name, Runtime& runtime, std::vector<ContentError>& errors);
+  // Builds one copy of a template; null on error, with nothing added.
+  SceneObject* instantiate(std::string_view templateName, Runtime& runtime, SceneObject* parent,
+                           std::vector<ContentError>& errors);
+
+  // Loads every scene and template into a scratch runtime and returns every error found.
+  std::vector<ContentError> checkAll();
+
+  // The parsed JSON of a scene or template file (cached), or null with errors.
+  const Json* sceneJson(std::string_view name, std::vector<ContentError>& errors);
+  const Json* templateJson(std::string_view name, std::vector<ContentError>& errors);
+  // Any other JSON file under content/, by relative path (cached).
+  const Json* dataJson(std::string_view relativePath, std::vector<ContentError>& errors);
+
+  // The content folder: --content, else the repository's content/ found from the binary.
+  static std::filesystem::path locate(const std::string& explicitDir, const char* argv0);
+
+ private:
+  const Json* readFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
+
+  std::filesystem::path dir_;
+  std::vector<std::string> buildScenes_;
+  std::map<std::string, Json, std::less<>> cache_;
+};
+
+}  // namespace tb

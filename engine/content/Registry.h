@@ -1,0 +1,238 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+
+namespace tb {
+
+using Json = nlohmann::json;
+
+// Names for an enum's values in content: specialise with TB_ENUM_NAMES(Type, "A", "B", ...).
+template <class E>
+struct EnumNames {
+  static constexpr bool defined = false;
+};
+#define TB_ENUM_NAMES(E, ...)                                      \
+  template <>                                                      \
+  struct tb::EnumNames<E> {                                        \
+    static constexpr bool defined = true;                          \
+    static constexpr const char* names[] = {__VA_ARGS__};          \
+    static constexpr int count = sizeof(names) / sizeof(names[0]); \
+  }
+
+// What the loader knows while binding one object's fields: where it is, and how to
+// resolve "@..." references once the whole tree exists.
+class BindContext {
+ public:
+  virtual ~BindContext() = default;
+  // Queue a reference for resolution after the tree is built. `assign` gets the target
+  // object and the optional "#Type" suffix; it returns an error text or "".
+  virtual void deferReference(const std::string& ref, const std::string& jsonPath,
+                              std::function<std::string(SceneObject*, const std::string& componentType)> assign) = 0;
+  virtual const std::string& jsonPath() const = 0;
+};
+
+// A registered component type: how to make it, its scene-set fields and its methods callable by name.
+class ComponentType {
+ public:
+  using Reader = std::function<std::string(Component&, const Json&, BindContext&)>;
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> make;
+  std::map<std::string, Reader, std::less<>> fields;
+  std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+};
+
+// Reads one JSON value into a field; returns "" or an error text such as "expected a number".
+template <class V, class Enable = void>
+struct FieldReader;
+
+template <>
+struct FieldReader<bool> {
+  static std::string read(const Json& j, bool& v, BindContext&) {
+    if (!j.is_boolean()) return "expected true or false";
+    v = j.get<bool>();
+    return "";
+  }
+};
+template <class V>
+struct FieldReader<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+  static std::string read(const Json& j, V& v, BindContext&) {
+    if (!j.is_number_integer()) return "expected a whole number";
+    v = j.get<V>();
+    return "";
+  }
+};
+template <class V>
+struct FieldReader<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+  static std::string read(const Json& j, V& v, BindContext&) {
+    if (!j.is_number()) return "expected a number";
+    v = j.get<V>();
+    if (!std::isfinite(v)) return "expected a finite number";
+    return "";
+  }
+};
+template <>
+struct FieldReader<std::string> {
+  static std::string read(const Json& j, std::string& v, BindContext&) {
+    if (!j.is_string()) return "expected a string";
+    v = j.get<std::string>();
+    return "";
+  }
+};
+template <>
+struct FieldReader<Vec2> {
+  static std::string read(const Json& j, Vec2& v, BindContext&) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [x, y]";
+    v = {j[0].get<float>(), j[1].get<float>()};
+    return "";
+  }
+};
+template <>
+struct FieldReader<Vec3> {
+  static std::string read(const Json& j, Vec3& v, BindContext&) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
+    for (auto& e : j)
+      if (!e.is_number()) return "expected [x, y] or [x, y, z]";
+    v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.f};
+    return "";
+  }
+};
+std::string readColor(const Json& j, Color& c);
+template <>
+struct FieldReader<Color> {
+  static std::string read(const Json& j, Color& v, BindContext&) { return readColor(j, v); }
+};
+template <class E>
+struct FieldReader<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static std::string read(const Json& j, E& v, BindContext&) {
+    if constexpr (EnumNames<E>::defined) {
+      if (j.is_string()) {
+        for (int i = 0; i < EnumNames<E>::count; ++i)
+          if (j.get<std::string>() == EnumNames<E>::names[i]) {
+            v = static_cast<E>(i);
+            return "";
+          }
+        std::string all;
+        for (int i = 0; i < EnumNames<E>::count; ++i) all += std::string(i ? ", " : "") + EnumNames<E>::names[i];
+        return "unknown value \"" + j.get<std::string>() + "\" (one of: " + all + ")";
+      }
+    }
+    if (!j.is_number_integer()) return "expected an enum name or number";
+    v = static_cast<E>(j.get<int>());
+    return "";
+  }
+};
+template <class T>
+struct FieldReader<Ref<T>> {
+  static std::string read(const Json& j, Ref<T>& v, BindContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return "";
+    }
+    if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) return "expected a reference \"@path\" or null";
+    ctx.deferReference(j.get<std::string>(), ctx.jsonPath(), [&v](SceneObject* o, const std::string& type) {
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        v = o;
+        return std::string();
+      } else {
+        T* found = nullptr;
+        for (auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get()))
+            if (type.empty() || (c->type() && c->type()->name == type)) {
+              found = t;
+              break;
+            }
+        if (!found)
+          return "object \"" + o->path() + "\" has no " + (type.empty() ? "component of the expected type" : type);
+        v = found;
+        return std::string();
+      }
+    });
+    return "";
+  }
+};
+template <class V>
+struct FieldReader<std::vector<V>> {
+  static std::string read(const Json& j, std::vector<V>& v, BindContext& ctx) {
+    if (!j.is_array()) return "expected a list";
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string e = FieldReader<V>::read(j[i], v[i], ctx);
+      if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
+    }
+    return "";
+  }
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& t) : type_(t) {}
+  template <class V>
+  TypeBuilder& field(const char* name, V T::*member) {
+    type_.fields[name] = [member](Component& c, const Json& j, BindContext& ctx) {
+      return FieldReader<V>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    return *this;
+  }
+  // A field with its own reader, for values with structure (curves, nested records).
+  TypeBuilder& custom(const char* name, std::function<std::string(T&, const Json&, BindContext&)> read) {
+    type_.fields[name] = [read](Component& c, const Json& j, BindContext& ctx) {
+      return read(static_cast<T&>(c), j, ctx);
+    };
+    return *this;
+  }
+  TypeBuilder& method(const char* name, void (T::*m)()) {
+    type_.methods[name] = [m](Component& c) { (static_cast<T&>(c).*m)(); };
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& instance();
+  ComponentType& add(std::string name, std::type_index cppType);
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* find(std::type_index cppType) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::map<std::type_index, ComponentType*> byType_;
+};
+
+template <class T>
+bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  ComponentType& t = ComponentRegistry::instance().add(name, typeid(T));
+  t.make = [] { return std::unique_ptr<Component>(new T()); };
+  TypeBuilder<T> b(t);
+  describe(b);
+  return true;
+}
+
+}  // namespace tb
+
+// Registers a component type with the content loader; the braces that follow describe it:
+//   TB_COMPONENT(MovementScript) { type.field("moveSpeed", &MovementScript::moveSpeed); }
+#define TB_COMPONENT(T)                                                                      \
+  static void tb_describe_##T(::tb::TypeBuilder<T>& type);                                   \
+  [[maybe_unused]] static const bool tb_registered_##T = ::tb::registerComponentType<T>(#T, &tb_describe_##T); \
+  static void tb_describe_##T([[maybe_unused]] ::tb::TypeBuilder<T>& type)

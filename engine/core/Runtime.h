@@ -1,0 +1,182 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/System.h"
+
+namespace tb {
+
+class ContentLoader;
+
+// The world of scene objects and the frame driver. One runtime is current at a time
+// (the app's, or a test fixture's); game code reaches it through the static helpers
+// of SceneManager or through any object's runtime().
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* current();
+
+  // One frame; realSeconds is the real time since the last frame (a fixed step when headless).
+  void frame(double realSeconds);
+
+  // Objects. A new object is active and at the root; its awake/onEnable run at once.
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  // Destruction happens at the end of the frame, or after delaySeconds of scaled time.
+  void destroy(SceneObject* object, float delaySeconds = 0);
+  void destroy(Component* component);
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Finds among active objects.
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // "Name", "Parent/Child" or "/Root/Child"; active objects only.
+  SceneObject* find(std::string_view path) const;
+  template <class T>
+  std::vector<T*> findAllOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (SceneObject* r : roots_) r->getComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* findOfType() const {
+    for (SceneObject* r : roots_)
+      if (T* t = r->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+
+  // Systems take part in every frame, in the order added.
+  template <class T>
+  T* addSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Scenes. A load replaces the scene at the end of the frame.
+  void setContent(ContentLoader* loader) { content_ = loader; }
+  ContentLoader* content() const { return content_; }
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  // Loads right now, outside a frame (start-up and tests). False, with errors logged, if it failed.
+  bool loadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneBuildIndex() const { return sceneIndex_; }
+  uint64_t scenesLoaded() const { return scenesLoaded_; }
+  // Copies a template from content/resources/ into the scene; null (and a log line) if it is missing or broken.
+  SceneObject* instantiate(std::string_view templateName, Vec3 position = {}, float rotation = 0,
+                           SceneObject* parent = nullptr);
+
+  // Used by the content loader: objects built outside the scene, then attached in one go.
+  SceneObject* createDetached(std::string name);
+  void attach(SceneObject* root, SceneObject* parent);
+  void discardDetached(SceneObject* root);
+
+  // Routines (Component::startRoutine is the usual entry).
+  RoutineId startRoutine(Component& owner, Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopRoutines(const Component& owner);
+  size_t routineCount() const;
+
+  void invoke(Component& target, std::string method, float seconds);
+  void cancelInvoke(const Component& target, std::string_view method);
+  bool isInvoking(const Component& target, std::string_view method) const;
+
+  // Internal to the core: lifecycle transitions.
+  void componentAdded(Component& c);
+  void behaviourEnabledChanged(Component& c);
+  void objectActiveChanged(SceneObject& o);
+
+ private:
+  struct RoutineEntry {
+    Routine::Handle handle;
+    Component* owner;
+    RoutineId id;
+    bool dead;
+  };
+  struct InvokeEntry {
+    Ref<Component> target;
+    std::string method;
+    double until;
+    uint64_t sinceFrame;
+  };
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double until;
+  };
+
+  void flushStarts();
+  void resumeRoutines(bool endOfFramePass);
+  void runInvokes();
+  void processDestruction();
+  void performSceneLoad();
+  void collectTree(SceneObject* o, std::vector<SceneObject*>& out);
+  void activateTree(SceneObject* o);
+  void deactivateTree(SceneObject* o);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void destroyNow(SceneObject* o);
+  void destroyComponentNow(Component& c);
+  void stopRoutinesOfObject(const SceneObject& o);
+  void freeObject(SceneObject* o);
+  void compact();
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> snapshot_;
+  std::vector<SceneObject*> scratchObjects_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  ContentLoader* content_ = nullptr;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  uint64_t scenesLoaded_ = 0;
+  uint64_t nextRoutineId_ = 1;
+  uint64_t nextObjectId_ = 1;
+  double accumulator_ = 0;
+  bool componentsDirty_ = false;
+  Runtime* previous_ = nullptr;
+  RoutineId runningRoutine_ = 0;
+};
+
+// Static access to the current runtime's scenes, the way game code asks for them.
+struct SceneManager {
+  static void load(std::string_view name) { Runtime::current()->loadScene(name); }
+  static void load(int buildIndex) { Runtime::current()->loadScene(buildIndex); }
+  static const std::string& activeSceneName() { return Runtime::current()->sceneName(); }
+  static int activeSceneIndex() { return Runtime::current()->sceneBuildIndex(); }
+};
+
+// Shorthands used everywhere in game code.
+inline SceneObject* instantiate(std::string_view templateName, Vec3 position = {}, float rotation = 0,
+                                SceneObject* parent = nullptr) {
+  return Runtime::current()->instantiate(templateName, position, rotation, parent);
+}
+inline void destroy(SceneObject* o, float delaySeconds = 0) { Runtime::current()->destroy(o, delaySeconds); }
+
+}  // namespace tb

@@ -1,0 +1,118 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace tb {
+
+class Runtime;
+
+class SceneObject : public Tracked {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+
+  ~SceneObject() override;
+
+  Runtime& runtime() const { return *runtime_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  SceneObject* parent() const;
+
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+  bool compareTag(std::string_view t) const { return tag == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs onEnable/onDisable (and a first awake) on this object and its descendants.
+  void setActive(bool active);
+
+  // Kept when a scene is replaced (only meaningful on a root object).
+  bool surviveLoads = false;
+  bool destroyed() const { return destroyed_; }
+
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  // Takes ownership; runs awake/onEnable at once if this object is active.
+  Component* addComponent(std::unique_ptr<Component> component);
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object first, then each ancestor.
+  template <class T>
+  T* getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent())
+      if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  // This object first, then its descendants depth-first; inactive ones are skipped unless asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (Transform* c : transform_.children())
+      if (T* t = c->object().getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (!c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* c : transform_.children()) c->object().getComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    getComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+
+  // A direct child by name, or a path of names separated by '/'.
+  SceneObject* findChild(std::string_view path) const;
+  // The path from the root, "/Player/Body/Arm".
+  std::string path() const;
+
+  // Calls the named method on every component of this object whose type registered it.
+  void sendMessage(std::string_view method);
+
+ private:
+  friend class Runtime;
+  explicit SceneObject(Runtime& runtime) : transform_(*this), runtime_(&runtime) {}
+
+  Transform transform_;
+  Runtime* runtime_;
+  std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // true once the object is in the scene and active
+  bool inScene_ = false;
+  bool destroyed_ = false;
+  uint64_t id_ = 0;
+};
+
+}  // namespace tb
