@@ -13,7 +13,7 @@
 namespace tb::test {
 
 // A runtime with a fixed frame clock over the real content/ folder. Resets the
-// process-wide clocks and records on construction, so each test starts clean.
+// clocks, the random seed and every ProcessRecords entry on construction, so each test starts clean.
 class TestWorld {
  public:
   explicit TestWorld(double fps = 60.0);
@@ -56,9 +56,5 @@ class LogCapture {
   std::vector<std::pair<LogLevel, std::string>> lines_;
   LogLevel previous_;
 };
-
-// Every registered process-wide record resets through this list (each record adds itself).
-void addResetHook(void (*reset)());
-void resetProcessRecords();
 
 }  // namespace tb::test
