@@ -33,11 +33,12 @@ class ContentLoader {
   const std::vector<std::string>& buildScenes() const { return buildScenes_; }
   int buildIndexOf(std::string_view scene) const;
 
-  // Builds every object of the scene into the runtime. On any error nothing is added.
-  bool loadScene(std::string_view name, Runtime& runtime, std::vector<ContentError>& errors);
-  // Builds one copy of a template; null on error, with nothing added.
-  SceneObject* instantiate(std::string_view templateName, Runtime& runtime, SceneObject* parent,
-                           std::vector<ContentError>& errors);
+  // Builds every root object of the scene detached from the scene (no hooks run yet);
+  // the runtime attaches them. On any error nothing is left behind.
+  bool buildScene(std::string_view name, Runtime& runtime, std::vector<SceneObject*>& roots,
+                  std::vector<ContentError>& errors);
+  // Builds one detached copy of a template; null on error, with nothing left behind.
+  SceneObject* buildTemplate(std::string_view templateName, Runtime& runtime, std::vector<ContentError>& errors);
 
   // Loads every scene and template into a scratch runtime and returns every error found.
   std::vector<ContentError> checkAll();
@@ -53,6 +54,11 @@ class ContentLoader {
 
  private:
   const Json* readFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
+  struct Build;
+  bool resolve(const Json& node, const std::string& file, const std::string& path, int depth, Json& out,
+               std::vector<ContentError>& errors);
+  void overlay(Json& base, const Json& over, const std::string& file, const std::string& path);
+  SceneObject* buildObject(const Json& node, Build& b, SceneObject* parent);
 
   std::filesystem::path dir_;
   std::vector<std::string> buildScenes_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@ class Transform;
 class ComponentType;
 struct Collision;
 class Collider;
+class ContentLoader;
 
 // Something attached to a scene object. The runtime calls the hooks below in the
 // order written in the frame driver (Runtime::frame); see Behaviour for the rules.
@@ -64,6 +66,7 @@ class Component : public Tracked {
  private:
   friend class SceneObject;
   friend class Runtime;
+  friend class ContentLoader;
   SceneObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool awoken_ = false;
@@ -71,6 +74,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  size_t runtimeIndex_ = static_cast<size_t>(-1);
 };
 
 // A component with an enabled flag, which game behaviours derive from.
@@ -81,6 +85,7 @@ class Behaviour : public Component {
   void setEnabled(bool enabled);
 
  private:
+  friend class ContentLoader;
   bool enabled_ = true;
 };
 

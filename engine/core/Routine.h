@@ -14,6 +14,7 @@ struct RoutineWait {
   WaitKind kind = WaitKind::None;
   double until = 0;          // clock value to reach, for the two timed waits
   uint64_t sinceFrame = 0;   // the frame in which the wait began
+  uint64_t sincePass = 0;    // the resume pass during which it began (end-of-frame waits)
 };
 
 // A timed routine: a C++20 coroutine that a component starts and the runtime resumes.
@@ -55,6 +56,7 @@ namespace detail {
 double scaledClock();
 double realClock();
 uint64_t frameNumber();
+uint64_t resumePass();
 
 struct Wait {
   WaitKind kind;
@@ -64,6 +66,7 @@ struct Wait {
     RoutineWait& w = h.promise().wait;
     w.kind = kind;
     w.sinceFrame = frameNumber();
+    w.sincePass = resumePass();
     w.until = kind == WaitKind::ScaledSeconds ? scaledClock() + seconds
               : kind == WaitKind::RealSeconds ? realClock() + seconds
                                               : 0.0;

@@ -75,7 +75,8 @@ class Runtime {
   ContentLoader* content() const { return content_; }
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
-  // Loads right now, outside a frame (start-up and tests). False, with errors logged, if it failed.
+  // Loads right now, outside a frame (start-up and tests). False, with errors logged, if it
+  // failed; the old scene is then kept.
   bool loadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex() const { return sceneIndex_; }
@@ -103,6 +104,8 @@ class Runtime {
   void componentAdded(Component& c);
   void behaviourEnabledChanged(Component& c);
   void objectActiveChanged(SceneObject& o);
+  void hierarchyChanged(SceneObject& o);
+  uint64_t resumePass() const { return resumePass_; }
 
  private:
   struct RoutineEntry {
@@ -133,6 +136,7 @@ class Runtime {
   void enableComponent(Component& c);
   void disableComponent(Component& c);
   void destroyNow(SceneObject* o);
+  void setInScene(SceneObject* o, bool inScene);
   void destroyComponentNow(Component& c);
   void stopRoutinesOfObject(const SceneObject& o);
   void freeObject(SceneObject* o);
@@ -161,7 +165,8 @@ class Runtime {
   double accumulator_ = 0;
   bool componentsDirty_ = false;
   Runtime* previous_ = nullptr;
-  RoutineId runningRoutine_ = 0;
+  std::vector<RoutineId> runningRoutines_;
+  uint64_t resumePass_ = 1;
 };
 
 // Static access to the current runtime's scenes, the way game code asks for them.

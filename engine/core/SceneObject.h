@@ -12,6 +12,7 @@
 namespace tb {
 
 class Runtime;
+class ContentLoader;
 
 class SceneObject : public Tracked {
  public:
@@ -102,6 +103,7 @@ class SceneObject : public Tracked {
 
  private:
   friend class Runtime;
+  friend class ContentLoader;
   explicit SceneObject(Runtime& runtime) : transform_(*this), runtime_(&runtime) {}
 
   Transform transform_;
@@ -112,6 +114,7 @@ class SceneObject : public Tracked {
   bool activeInHierarchy_ = false;  // true once the object is in the scene and active
   bool inScene_ = false;
   bool destroyed_ = false;
+  bool freed_ = false;
   uint64_t id_ = 0;
 };
 

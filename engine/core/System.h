@@ -12,8 +12,8 @@ class System {
   virtual void pollInput() {}
   virtual void fixedStep(float /*dt*/) {}
   virtual void render() {}
-  // Before the old scene's objects are destroyed, and after the new scene was built.
-  virtual void sceneUnloading() {}
+  // After the old scene's objects were destroyed (survivors remain), and after the new one was built.
+  virtual void sceneUnloaded() {}
   virtual void sceneLoaded() {}
 };
 

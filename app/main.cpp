@@ -1,0 +1,119 @@
+// The tumblebrawl program: reads the command line, picks the mode and drives frames.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunSummary.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string scene;
+  double seconds = 0;
+  int fps = 60;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string prefs;
+  std::string contentDir;
+  bool checkContent = false;
+  std::string logLevel = "info";
+};
+
+// Every runtime the app makes gets the engine's systems here, in frame order.
+void addSystems(tb::Runtime& /*runtime*/, const Options& /*options*/) {}
+
+int checkContent(tb::ContentLoader& loader) {
+  auto errors = loader.checkAll();
+  for (auto& e : errors) std::cerr << e.text() << "\n";
+  if (!errors.empty()) {
+    std::cerr << errors.size() << " content error(s) in " << loader.dir().string() << "\n";
+    return 1;
+  }
+  std::cout << "content OK: " << loader.dir().string() << "\n";
+  return 0;
+}
+
+bool startScene(tb::Runtime& runtime, tb::ContentLoader& loader, const Options& options) {
+  std::string first = options.scene;
+  if (first.empty()) {
+    if (loader.buildScenes().empty()) {
+      tb::Log::error("content/build.json lists no scenes");
+      return false;
+    }
+    first = loader.buildScenes().front();
+  }
+  return runtime.loadSceneNow(first);
+}
+
+int runHeadless(tb::Runtime& runtime, const Options& options) {
+  const double dt = 1.0 / options.fps;
+  const long frames = std::lround(options.seconds * options.fps);
+  for (long i = 0; i < frames; ++i) runtime.frame(dt);
+  nlohmann::ordered_json summary;
+  summary["scene"] = runtime.sceneName();
+  summary["frames"] = tb::Time::frameCount;
+  auto micro = [](double s) { return std::round(s * 1e6) / 1e6; };
+  summary["realSeconds"] = micro(tb::Time::realtime);
+  summary["scaledSeconds"] = micro(tb::Time::time);
+  tb::RunSummary::fill(summary);
+  std::cout << summary.dump() << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Tumble Brawl: a 2D ragdoll fighting game"};
+  Options o;
+  app.add_flag("--headless", o.headless, "Run without a window or audio device on a fixed frame clock");
+  app.add_option("--scene", o.scene, "Start in this scene instead of the first one in content/build.json");
+  app.add_option("--seconds", o.seconds, "Seconds of frame-clock time to run (headless)")->check(CLI::NonNegativeNumber);
+  app.add_option("--fps", o.fps, "Frames per second of the headless frame clock")->check(CLI::Range(1, 1000));
+  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the game's random numbers");
+  app.add_option("--prefs", o.prefs, "The preference file to use");
+  app.add_option("--content", o.contentDir, "The content folder (default: the repository's content/)");
+  app.add_flag("--check-content", o.checkContent, "Load every scene and template, list every error, exit 1 on any");
+  app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
+  app.set_version_flag("--version", std::string("tumblebrawl ") + TB_VERSION);
+  CLI11_PARSE(app, argc, argv);
+  o.seedGiven = seedOpt->count() > 0;
+
+  tb::LogLevel level;
+  if (!tb::Log::parseLevel(o.logLevel, level)) {
+    std::cerr << "--log-level: unknown level \"" << o.logLevel << "\" (debug, info, warning, error, off)\n";
+    return 2;
+  }
+  tb::Log::setLevel(level);
+
+  tb::ContentLoader loader(tb::ContentLoader::locate(o.contentDir, argv[0]));
+  if (o.checkContent) return checkContent(loader);
+  std::vector<tb::ContentError> errors;
+  if (!loader.init(errors)) {
+    for (auto& e : errors) tb::Log::error(e.text());
+    return 1;
+  }
+
+  if (!o.headless) {
+    // The window arrives with the renderer; until then play runs a short headless demo.
+    std::cerr << "tumblebrawl: the game window is not built yet; running a 3-second headless demo instead\n";
+    o.headless = true;
+    if (o.seconds == 0) o.seconds = 3;
+  }
+  tb::Random::seed(o.seedGiven ? o.seed : 0);
+
+  tb::Runtime runtime;
+  runtime.setContent(&loader);
+  addSystems(runtime, o);
+  if (!startScene(runtime, loader, o)) return 1;
+  return runHeadless(runtime, o);
+}

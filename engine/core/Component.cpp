@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace tb {
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name; }
+const std::string& Component::tag() const { return object_->tag; }
+bool Component::compareTag(std::string_view t) const { return object_->tag == t; }
+bool Component::isActiveAndEnabled() const { return live_; }
+
+RoutineId Component::startRoutine(Routine routine) { return object_->runtime().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineId id) { object_->runtime().stopRoutine(id); }
+void Component::stopAllRoutines() { object_->runtime().stopRoutines(*this); }
+
+void Component::invoke(std::string_view method, float seconds) {
+  object_->runtime().invoke(*this, std::string(method), seconds);
+}
+void Component::cancelInvoke(std::string_view method) { object_->runtime().cancelInvoke(*this, method); }
+bool Component::isInvoking(std::string_view method) const { return object_->runtime().isInvoking(*this, method); }
+
+bool Component::call(std::string_view method) {
+  if (!type_) return false;
+  auto it = type_->methods.find(method);
+  if (it == type_->methods.end()) return false;
+  it->second(*this);
+  return true;
+}
+
+void Behaviour::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  object().runtime().behaviourEnabledChanged(*this);
+}
+
+}  // namespace tb

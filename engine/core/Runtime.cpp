@@ -1,0 +1,612 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace tb {
+namespace {
+Runtime* gCurrent = nullptr;
+// Physics catches up at most this many steps in one frame; the rest of the backlog is dropped.
+constexpr int kMaxStepsPerFrame = 10;
+}  // namespace
+
+namespace detail {
+double scaledClock() { return Time::time; }
+double realClock() { return Time::realtime; }
+uint64_t frameNumber() { return Time::frameCount; }
+uint64_t resumePass() { return gCurrent ? gCurrent->resumePass() : 0; }
+}  // namespace detail
+
+Runtime::Runtime() : previous_(gCurrent) {
+  gCurrent = this;
+  components_.reserve(4096);
+  snapshot_.reserve(256);
+  startQueue_.reserve(256);
+  routines_.reserve(1024);
+  invokes_.reserve(64);
+}
+
+Runtime::~Runtime() {
+  // Objects go first (with their hooks) so components can still reach the systems.
+  std::vector<SceneObject*> roots = roots_;
+  for (SceneObject* r : roots) destroyNow(r);
+  for (auto& e : routines_)
+    if (!e.dead) e.handle.destroy();
+  routines_.clear();
+  objects_.clear();
+  systems_.clear();
+  gCurrent = previous_;
+}
+
+Runtime* Runtime::current() { return gCurrent; }
+
+void Runtime::frame(double realSeconds) {
+  Time::unscaledDelta = static_cast<float>(realSeconds);
+  Time::realtime += realSeconds;
+  const double scaled = std::min(realSeconds, static_cast<double>(Time::maximumDelta)) * Time::scale;
+  Time::delta = static_cast<float>(scaled);
+  Time::time += scaled;
+  ++Time::frameCount;
+
+  // 1. input and platform events
+  for (auto& s : systems_) s->pollInput();
+
+  // 2. physics, stepped by fixedDelta from an accumulator of scaled time
+  if (Time::fixedDelta > 1e-6f) {
+    accumulator_ += scaled;
+    int steps = 0;
+    const float frameDelta = Time::delta;
+    while (accumulator_ >= Time::fixedDelta && steps < kMaxStepsPerFrame) {
+      const float step = Time::fixedDelta;
+      accumulator_ -= step;
+      ++steps;
+      flushStarts();
+      Time::inFixedStep = true;
+      Time::delta = step;
+      size_t n = components_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->fixedUpdate();
+      }
+      for (auto& s : systems_) s->fixedStep(step);
+      Time::delta = frameDelta;
+      Time::inFixedStep = false;
+    }
+    if (steps == kMaxStepsPerFrame) accumulator_ = std::min<double>(accumulator_, Time::fixedDelta);
+  }
+
+  // 3. start, then update
+  flushStarts();
+  {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && c->started_) c->update();
+    }
+  }
+
+  // 4. routines whose wait is over, and calls by name that are due
+  resumeRoutines(false);
+  runInvokes();
+
+  // 5. late update
+  {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && c->started_) c->lateUpdate();
+    }
+  }
+
+  // 6. render
+  for (auto& s : systems_) s->render();
+
+  // 7. end of frame
+  resumeRoutines(true);
+
+  // 8. destruction and a pending scene load
+  processDestruction();
+  if (hasPendingScene_) performSceneLoad();
+  if (componentsDirty_) compact();
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+SceneObject* Runtime::createDetached(std::string name) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this));
+  obj->name = std::move(name);
+  obj->id_ = nextObjectId_++;
+  SceneObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  return raw;
+}
+
+SceneObject* Runtime::createObject(std::string name, SceneObject* parent) {
+  SceneObject* o = createDetached(std::move(name));
+  attach(o, parent);
+  return o;
+}
+
+void Runtime::setInScene(SceneObject* o, bool inScene) {
+  o->inScene_ = inScene;
+  if (inScene)
+    for (auto& c : o->components_) componentAdded(*c);
+  for (Transform* t : o->transform().children()) setInScene(&t->object(), inScene);
+}
+
+void Runtime::attach(SceneObject* root, SceneObject* parent) {
+  if (parent) root->transform().setParent(&parent->transform(), false);
+  setInScene(root, true);
+  if (!root->parent()) roots_.push_back(root);
+  root->activeInHierarchy_ = false;
+  objectActiveChanged(*root);
+}
+
+void Runtime::discardDetached(SceneObject* root) {
+  if (root->inScene_) return;
+  freeObject(root);
+}
+
+void Runtime::componentAdded(Component& c) {
+  if (!c.object_->inScene_) return;
+  c.runtimeIndex_ = components_.size();
+  components_.push_back(&c);
+  if (c.object_->activeInHierarchy_) enableComponent(c);
+}
+
+void Runtime::enableComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  if (c.destroyed_ || c.live_ || !c.isEnabled() || !c.object_->activeInHierarchy_) return;
+  c.live_ = true;
+  c.onEnable();
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
+}
+
+void Runtime::disableComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.onDisable();
+}
+
+void Runtime::behaviourEnabledChanged(Component& c) {
+  if (!c.object_->inScene_ || !c.object_->activeInHierarchy_) return;
+  if (c.isEnabled())
+    enableComponent(c);
+  else
+    disableComponent(c);
+}
+
+void Runtime::collectTree(SceneObject* o, std::vector<SceneObject*>& out) {
+  out.push_back(o);
+  for (Transform* t : o->transform().children()) collectTree(&t->object(), out);
+}
+
+void Runtime::objectActiveChanged(SceneObject& o) {
+  if (!o.inScene_) return;
+  bool parentActive = !o.parent() || o.parent()->activeInHierarchy_;
+  bool now = o.activeSelf_ && parentActive && !o.freed_;
+  if (now == o.activeInHierarchy_) return;
+  if (now)
+    activateTree(&o);
+  else
+    deactivateTree(&o);
+}
+
+void Runtime::hierarchyChanged(SceneObject& o) {
+  if (!o.inScene_) return;
+  auto it = std::find(roots_.begin(), roots_.end(), &o);
+  if (o.parent() && it != roots_.end()) roots_.erase(it);
+  if (!o.parent() && it == roots_.end()) roots_.push_back(&o);
+  objectActiveChanged(o);
+}
+
+void Runtime::activateTree(SceneObject* root) {
+  // Flags first for the whole subtree, then hooks in tree order, as hooks may look around.
+  std::vector<SceneObject*> list;
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    bool parentActive = !o->parent() || o->parent()->activeInHierarchy_;
+    if (!o->activeSelf_ || !parentActive || o->activeInHierarchy_) continue;
+    o->activeInHierarchy_ = true;
+    list.push_back(o);
+    auto& kids = o->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
+  }
+  for (SceneObject* o : list) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (!o->activeInHierarchy_) break;
+      enableComponent(*o->components_[i]);
+    }
+  }
+}
+
+void Runtime::deactivateTree(SceneObject* root) {
+  std::vector<SceneObject*> list;
+  collectTree(root, list);
+  std::vector<SceneObject*> changed;
+  for (SceneObject* o : list) {
+    if (!o->activeInHierarchy_) continue;
+    o->activeInHierarchy_ = false;
+    changed.push_back(o);
+  }
+  for (SceneObject* o : changed) {
+    for (size_t i = 0; i < o->components_.size(); ++i) disableComponent(*o->components_[i]);
+    stopRoutinesOfObject(*o);
+  }
+}
+
+void Runtime::flushStarts() {
+  // Starts may create objects whose starts must also run before their first update.
+  while (!startQueue_.empty()) {
+    snapshot_.swap(startQueue_);
+    for (Component* c : snapshot_) {
+      c->startQueued_ = false;
+      if (!c->destroyed_ && c->live_ && !c->started_) {
+        c->started_ = true;
+        c->start();
+      }
+    }
+    snapshot_.clear();
+  }
+}
+
+void Runtime::destroy(SceneObject* object, float delaySeconds) {
+  if (!object || object->destroyed_) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({Ref<SceneObject>(object), Time::time + delaySeconds});
+    return;
+  }
+  object->destroyed_ = true;
+  destroyQueue_.push_back(object);
+}
+
+void Runtime::destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  componentDestroyQueue_.push_back(component);
+}
+
+void Runtime::processDestruction() {
+  if (!delayedDestroys_.empty()) {
+    size_t n = delayedDestroys_.size();
+    for (size_t i = 0; i < n; ++i) {
+      auto& d = delayedDestroys_[i];
+      if (d.object && Time::time >= d.until) destroy(d.object.get());
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object || d.object->destroyed_; });
+  }
+  // Hooks run here may destroy more; keep going until both queues are empty.
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+      Component* c = componentDestroyQueue_[i];
+      destroyComponentNow(*c);
+    }
+    componentDestroyQueue_.clear();
+    std::vector<Ref<SceneObject>> objs;
+    for (SceneObject* o : destroyQueue_) objs.emplace_back(o);
+    destroyQueue_.clear();
+    for (auto& r : objs)
+      if (r) destroyNow(r.get());
+  }
+}
+
+void Runtime::destroyComponentNow(Component& c) {
+  SceneObject* o = c.object_;
+  c.destroyed_ = true;
+  disableComponent(c);
+  if (c.awoken_) c.onDestroy();
+  stopRoutines(c);
+  if (c.runtimeIndex_ < components_.size() && components_[c.runtimeIndex_] == &c) {
+    components_[c.runtimeIndex_] = nullptr;
+    componentsDirty_ = true;
+  }
+  auto& list = o->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Runtime::destroyNow(SceneObject* o) {
+  if (o->freed_) return;
+  o->destroyed_ = true;
+  std::vector<SceneObject*> list;
+  collectTree(o, list);
+  // Detach first so the subtree reads as inactive in the hooks, like any other deactivation.
+  o->activeSelf_ = false;
+  objectActiveChanged(*o);
+  for (SceneObject* x : list) {
+    x->destroyed_ = true;
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component& c = *x->components_[i];
+      if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.onDestroy();
+      }
+      c.destroyed_ = true;
+    }
+    stopRoutinesOfObject(*x);
+  }
+  freeObject(o);
+}
+
+void Runtime::freeObject(SceneObject* o) {
+  while (!o->transform().children().empty()) freeObject(&o->transform().children().back()->object());
+  o->freed_ = true;
+  for (auto& c : o->components_) {
+    if (c->runtimeIndex_ < components_.size() && components_[c->runtimeIndex_] == c.get()) {
+      components_[c->runtimeIndex_] = nullptr;
+      componentsDirty_ = true;
+    }
+    stopRoutines(*c);
+  }
+  for (auto& c : startQueue_)
+    if (c && c->object_ == o) c = nullptr;
+  std::erase(startQueue_, nullptr);
+  if (o->parent()) {
+    auto& sib = const_cast<std::vector<Transform*>&>(o->parent()->transform().children());
+    std::erase(sib, &o->transform());
+  } else {
+    std::erase(roots_, o);
+  }
+  std::erase(destroyQueue_, o);
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+  if (it != objects_.end()) {
+    std::swap(*it, objects_.back());
+    objects_.pop_back();
+  }
+}
+
+void Runtime::compact() {
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r) {
+    if (!components_[r]) continue;
+    components_[r]->runtimeIndex_ = w;
+    components_[w++] = components_[r];
+  }
+  components_.resize(w);
+  componentsDirty_ = false;
+}
+
+// ---- finding --------------------------------------------------------------------------------
+
+namespace {
+template <class F>
+bool walkActive(SceneObject* o, F& f) {
+  if (!o->activeInHierarchy()) return false;
+  if (f(o)) return true;
+  for (Transform* t : o->transform().children())
+    if (walkActive(&t->object(), f)) return true;
+  return false;
+}
+}  // namespace
+
+SceneObject* Runtime::findWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  auto f = [&](SceneObject* o) {
+    if (o->tag == tag && !o->destroyed()) found = o;
+    return found != nullptr;
+  };
+  for (SceneObject* r : roots_)
+    if (walkActive(r, f)) break;
+  return found;
+}
+
+std::vector<SceneObject*> Runtime::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  auto f = [&](SceneObject* o) {
+    if (o->tag == tag && !o->destroyed()) out.push_back(o);
+    return false;
+  };
+  for (SceneObject* r : roots_) walkActive(r, f);
+  return out;
+}
+
+SceneObject* Runtime::find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  bool fromRoot = path.front() == '/';
+  if (fromRoot) path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  SceneObject* found = nullptr;
+  auto f = [&](SceneObject* o) {
+    if (o->name != first) return false;
+    SceneObject* t = rest.empty() ? o : o->findChild(rest);
+    if (t && t->activeInHierarchy()) found = t;
+    return found != nullptr;
+  };
+  for (SceneObject* r : roots_) {
+    if (fromRoot) {
+      if (r->activeInHierarchy() && f(r)) break;
+    } else if (walkActive(r, f)) {
+      break;
+    }
+  }
+  return found;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+void Runtime::loadScene(std::string_view name) {
+  pendingScene_ = std::string(name);
+  hasPendingScene_ = true;
+}
+
+void Runtime::loadScene(int buildIndex) {
+  if (!content_ || buildIndex < 0 || buildIndex >= static_cast<int>(content_->buildScenes().size())) {
+    Log::error("no scene at build index " + std::to_string(buildIndex) + " in content/build.json");
+    return;
+  }
+  loadScene(content_->buildScenes()[static_cast<size_t>(buildIndex)]);
+}
+
+void Runtime::performSceneLoad() {
+  hasPendingScene_ = false;
+  loadSceneNow(pendingScene_);
+}
+
+bool Runtime::loadSceneNow(std::string_view name) {
+  if (!content_) {
+    Log::error("cannot load scene \"" + std::string(name) + "\": no content folder");
+    return false;
+  }
+  std::vector<ContentError> errors;
+  std::vector<SceneObject*> built;
+  if (!content_->buildScene(name, *this, built, errors)) {
+    for (auto& e : errors) Log::error(e.text());
+    Log::error("scene \"" + std::string(name) + "\" was not loaded; the current scene stays");
+    return false;
+  }
+  std::vector<SceneObject*> old;
+  for (SceneObject* r : roots_)
+    if (!r->surviveLoads) old.push_back(r);
+  for (SceneObject* r : old) destroyNow(r);
+  processDestruction();
+  for (auto& s : systems_) s->sceneUnloaded();
+  accumulator_ = 0;
+  sceneName_ = std::string(name);
+  sceneIndex_ = content_->buildIndexOf(name);
+  ++scenesLoaded_;
+  for (SceneObject* r : built) attach(r, nullptr);
+  for (auto& s : systems_) s->sceneLoaded();
+  return true;
+}
+
+SceneObject* Runtime::instantiate(std::string_view templateName, Vec3 position, float rotation, SceneObject* parent) {
+  if (!content_) {
+    Log::error("cannot instantiate \"" + std::string(templateName) + "\": no content folder");
+    return nullptr;
+  }
+  std::vector<ContentError> errors;
+  SceneObject* root = content_->buildTemplate(templateName, *this, errors);
+  if (!root) {
+    for (auto& e : errors) Log::error(e.text());
+    return nullptr;
+  }
+  if (parent) root->transform().setParent(&parent->transform(), false);
+  root->transform().setPosition(position);
+  root->transform().setRotation(rotation);
+  attach(root, nullptr);
+  return root;
+}
+
+// ---- routines and calls by name -------------------------------------------------------------
+
+RoutineId Runtime::startRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return 0;
+  if (!owner.object_->activeInHierarchy_ || owner.destroyed_) {
+    Log::warning("routine not started: \"" + owner.object_->name + "\" is inactive");
+    h.destroy();
+    return 0;
+  }
+  RoutineId id = nextRoutineId_++;
+  size_t index = routines_.size();
+  routines_.push_back({h, &owner, id, false});
+  runningRoutines_.push_back(id);
+  h.resume();
+  runningRoutines_.pop_back();
+  RoutineEntry& e = routines_[index];
+  if (!e.dead && e.handle.done()) e.dead = true;
+  if (e.dead) {
+    e.handle.destroy();
+    e.handle = {};
+  }
+  return id;
+}
+
+void Runtime::stopRoutine(RoutineId id) {
+  for (auto& e : routines_)
+    if (e.id == id && !e.dead) {
+      e.dead = true;
+      if (std::find(runningRoutines_.begin(), runningRoutines_.end(), id) == runningRoutines_.end()) {
+        e.handle.destroy();
+        e.handle = {};
+      }
+    }
+}
+
+void Runtime::stopRoutines(const Component& owner) {
+  for (auto& e : routines_)
+    if (e.owner == &owner && !e.dead) stopRoutine(e.id);
+}
+
+void Runtime::stopRoutinesOfObject(const SceneObject& o) {
+  for (auto& e : routines_)
+    if (!e.dead && e.owner->object_ == &o) stopRoutine(e.id);
+}
+
+size_t Runtime::routineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.dead; }));
+}
+
+void Runtime::resumeRoutines(bool endOfFramePass) {
+  const uint64_t pass = ++resumePass_;
+  const uint64_t frame = Time::frameCount;
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (routines_[i].dead) continue;
+    const RoutineWait& w = routines_[i].handle.promise().wait;
+    bool ready = false;
+    if (endOfFramePass) {
+      ready = w.kind == WaitKind::EndOfFrame && w.sincePass < pass;
+    } else if (w.sinceFrame < frame) {
+      ready = w.kind == WaitKind::NextFrame || (w.kind == WaitKind::ScaledSeconds && Time::time >= w.until) ||
+              (w.kind == WaitKind::RealSeconds && Time::realtime >= w.until);
+    }
+    if (!ready) continue;
+    RoutineId id = routines_[i].id;
+    Routine::Handle h = routines_[i].handle;
+    runningRoutines_.push_back(id);
+    h.resume();
+    runningRoutines_.pop_back();
+    RoutineEntry& e = routines_[i];
+    if (!e.dead && h.done()) e.dead = true;
+    if (e.dead && e.handle) {
+      e.handle.destroy();
+      e.handle = {};
+    }
+  }
+  if (runningRoutines_.empty()) std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead; });
+}
+
+void Runtime::invoke(Component& target, std::string method, float seconds) {
+  invokes_.push_back({Ref<Component>(&target), std::move(method), Time::time + seconds, Time::frameCount});
+}
+
+void Runtime::cancelInvoke(const Component& target, std::string_view method) {
+  for (auto& e : invokes_)
+    if (e.target.get() == &target && (method.empty() || e.method == method)) e.target.reset();
+}
+
+bool Runtime::isInvoking(const Component& target, std::string_view method) const {
+  for (auto& e : invokes_)
+    if (e.target.get() == &target && e.method == method) return true;
+  return false;
+}
+
+void Runtime::runInvokes() {
+  size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!invokes_[i].target || invokes_[i].sinceFrame >= Time::frameCount || Time::time < invokes_[i].until) continue;
+    Ref<Component> target = invokes_[i].target;
+    std::string method = std::move(invokes_[i].method);
+    invokes_[i].target.reset();
+    if (!target->call(method))
+      Log::warning("invoke: " + target->object().name + " has no method \"" + method + "\" callable by name");
+  }
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
+}
+
+}  // namespace tb
