@@ -30,6 +30,7 @@ struct ContentLoader::Build : BindContext {
   struct Pending {
     std::string ref, file, jsonPath;
     SceneObject* from;
+    SceneObject* refRoot;  // what "@/" means for this field: a template root, or null for the scene
     std::function<std::string(SceneObject*, const std::string&)> assign;
   };
   Runtime& runtime;
@@ -39,16 +40,25 @@ struct ContentLoader::Build : BindContext {
   std::vector<Pending> pending;
   std::string file, path;
   SceneObject* current = nullptr;
+  std::vector<std::pair<std::string, SceneObject*>> templateRoots;  // innermost last
+
+  // "@/" in a field written in a template file names that template's root.
+  SceneObject* refRootFor(const std::string& sourceFile) const {
+    for (auto it = templateRoots.rbegin(); it != templateRoots.rend(); ++it)
+      if (it->first == sourceFile) return it->second;
+    return nullptr;
+  }
 
   Build(Runtime& r, std::vector<ContentError>& e) : runtime(r), errors(e) {}
   void error(const std::string& p, const std::string& m) { errors.push_back({file, p, m}); }
   const std::string& jsonPath() const override { return path; }
   void deferReference(const std::string& ref, const std::string& jsonPath,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
-    pending.push_back({ref, file, jsonPath, current, std::move(assign)});
+    pending.push_back({ref, file, jsonPath, current, refRootFor(file), std::move(assign)});
   }
 
-  SceneObject* lookup(const std::string& ref, SceneObject* from, std::string& componentType) const {
+  SceneObject* lookup(const std::string& ref, SceneObject* from, SceneObject* refRoot,
+                      std::string& componentType) const {
     std::string p = ref.substr(1);
     if (auto hash = p.find('#'); hash != std::string::npos) {
       componentType = p.substr(hash + 1);
@@ -58,7 +68,9 @@ struct ContentLoader::Build : BindContext {
     std::string_view rest = p;
     if (rest.rfind("/", 0) == 0) {
       rest.remove_prefix(1);
-      if (isTemplate) {
+      if (refRoot) {
+        cur = refRoot;
+      } else if (isTemplate) {
         cur = roots.empty() ? nullptr : roots.front();
       } else {
         size_t slash = rest.find('/');
@@ -173,7 +185,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
   }
   bool ok = true;
   for (auto& [k, v] : node.items())
-    if (!isObjectKey(k)) {
+    if (!isObjectKey(k) && k.rfind('$', 0) != 0) {
       errors.push_back({file, path + escapeKey(k),
                         "unknown field \"" + k +
                             "\" (an object has name, tag, layer, active, position, rotation, scale, template, "
@@ -202,6 +214,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
     if (!tj) return false;
     if (!resolve(*tj, tfile.lexically_normal().string(), "", depth + 1, out, errors)) return false;
     out.erase("template");
+    out["$templateRoot"] = tfile.lexically_normal().string();
   } else {
     out = Json::object();
     out["$src"] = file + "\n" + path;
@@ -256,9 +269,14 @@ void ContentLoader::overlay(Json& base, const Json& over, const std::string& fil
               match = &existing;
               break;
             }
-        if (match)
-          for (auto& [ck, cv] : c.items()) (*match)[ck] = cv;
-        else
+        if (match) {
+          // Remember where each overriding field was written, for errors and for what "@/" means.
+          for (auto& [ck, cv] : c.items()) {
+            if (ck == "$src" || ck == "type") continue;
+            (*match)[ck] = cv;
+            (*match)["$fieldsrc"][ck] = file + "\n" + cpath + "/" + ck;
+          }
+        } else
           bc.push_back(std::move(c));
       }
     } else if (k == "children" && v.is_array()) {
@@ -318,6 +336,8 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
   }
   SceneObject* o = b.runtime.createDetached(name);
   if (parent) o->transform().setParent(&parent->transform(), false);
+  const bool templateRoot = node.contains("$templateRoot");
+  if (templateRoot) b.templateRoots.emplace_back(node["$templateRoot"].get<std::string>(), o);
   BindContext& ctx = b;
   (void)ctx;
 
@@ -407,8 +427,17 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
         Component* comp = o->addComponent(std::move(made));
         b.current = o;
         for (auto& [k, v] : c.items()) {
-          if (k == "type" || k == "$src") continue;
+          if (k == "type" || k == "$src" || k == "$fieldsrc") continue;
           std::string fpath = cpath + "/" + k;
+          std::string ffile = cfile;
+          if (c.contains("$fieldsrc") && c["$fieldsrc"].contains(k)) {
+            std::string src = c["$fieldsrc"][k].get<std::string>();
+            ffile = src.substr(0, src.find('\n'));
+            fpath = src.substr(src.find('\n') + 1);
+          }
+          auto cfail = [&](const std::string& where, const std::string& msg) {
+            b.errors.push_back({ffile, where, msg});
+          };
           if (k == "enabled") {
             auto* beh = dynamic_cast<Behaviour*>(comp);
             if (!v.is_boolean() || !beh)
@@ -425,7 +454,7 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
                              (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
             continue;
           }
-          b.file = cfile;
+          b.file = ffile;
           b.path = fpath;
           std::string e = f->second(*comp, v, b);
           if (!e.empty()) cfail(fpath, e);
@@ -440,6 +469,7 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
       buildObject(child, b, o);
     }
   b.file = file;
+  if (templateRoot) b.templateRoots.pop_back();
   return o;
 }
 
@@ -473,7 +503,7 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
     }
     for (auto& p : b.pending) {
       std::string type;
-      SceneObject* target = b.lookup(p.ref, p.from, type);
+      SceneObject* target = b.lookup(p.ref, p.from, p.refRoot, type);
       std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
       if (!e.empty()) errors.push_back({p.file, p.jsonPath, e});
     }
@@ -506,7 +536,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
   b.roots.push_back(root);
   for (auto& p : b.pending) {
     std::string type;
-    SceneObject* target = b.lookup(p.ref, p.from, type);
+    SceneObject* target = b.lookup(p.ref, p.from, p.refRoot, type);
     std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
     if (!e.empty()) errors.push_back({p.file, p.jsonPath, e});
   }

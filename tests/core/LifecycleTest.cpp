@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/Registry.h"
+#include "tests/support/TestWorld.h"
+
+using namespace tb;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+// Writes every hook it hears as "name:hook"; an optional action runs inside update.
+class Recorder : public Behaviour {
+ public:
+  std::function<void(Recorder&)> onUpdate;
+  void note(const char* hook) { gCalls.push_back(object().name + ":" + hook); }
+  void awake() override { note("awake"); }
+  void onEnable() override { note("onEnable"); }
+  void onDisable() override { note("onDisable"); }
+  void start() override { note("start"); }
+  void fixedUpdate() override { note("fixedUpdate"); }
+  void update() override {
+    note("update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void lateUpdate() override { note("lateUpdate"); }
+  void onDestroy() override { note("onDestroy"); }
+};
+
+SceneObject* makeRecorded(test::TestWorld& w, const char* name, SceneObject* parent = nullptr) {
+  SceneObject* o = w.create(name, parent);
+  o->addComponent<Recorder>();
+  return o;
+}
+
+struct LifecycleCase {
+  const char* name;
+  // Builds objects and may run frames; returns after which the calls are compared.
+  std::function<void(test::TestWorld&)> run;
+  std::vector<std::string> expected;
+};
+
+class LifecycleTable : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(LifecycleTable, CallsHooksInFrameOrder) {
+  test::TestWorld world(50.0);  // one physics step per frame at the default 0.02 s
+  gCalls.clear();
+  GetParam().run(world);
+  EXPECT_EQ(gCalls, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, LifecycleTable,
+    ::testing::Values(
+        LifecycleCase{"CreatedActive",
+                      [](test::TestWorld& w) {
+                        makeRecorded(w, "A");
+                        w.step(2);
+                      },
+                      {"A:awake", "A:onEnable", "A:start", "A:fixedUpdate", "A:update", "A:lateUpdate",
+                       "A:fixedUpdate", "A:update", "A:lateUpdate"}},
+        LifecycleCase{"DisabledBehaviourAwakesButWaits",
+                      [](test::TestWorld& w) {
+                        SceneObject* o = w.create("A");
+                        auto* r = o->addComponent<Recorder>();
+                        r->setEnabled(false);
+                        w.step(1);
+                        gCalls.push_back("--");
+                        r->setEnabled(true);
+                        w.step(1);
+                      },
+                      {"A:awake", "A:onEnable", "A:onDisable", "--", "A:onEnable", "A:start", "A:fixedUpdate",
+                       "A:update", "A:lateUpdate"}},
+        LifecycleCase{"InactiveObjectHearsNothingUntilActivated",
+                      [](test::TestWorld& w) {
+                        SceneObject* o = w.create("A");
+                        o->setActive(false);
+                        o->addComponent<Recorder>();
+                        w.step(1);
+                        gCalls.push_back("--");
+                        o->setActive(true);
+                        w.step(1);
+                      },
+                      {"--", "A:awake", "A:onEnable", "A:start", "A:fixedUpdate", "A:update", "A:lateUpdate"}},
+        LifecycleCase{"DeactivatedMidFrameSkipsRestOfFrame",
+                      [](test::TestWorld& w) {
+                        SceneObject* a = makeRecorded(w, "A");
+                        SceneObject* b = makeRecorded(w, "B");
+                        w.step(1);
+                        gCalls.clear();
+                        a->getComponent<Recorder>()->onUpdate = [b](Recorder&) { b->setActive(false); };
+                        w.step(1);
+                      },
+                      {"A:fixedUpdate", "B:fixedUpdate", "A:update", "B:onDisable", "A:lateUpdate"}},
+        LifecycleCase{"CreatedInsideUpdateStartsNextFrame",
+                      [](test::TestWorld& w) {
+                        SceneObject* a = makeRecorded(w, "A");
+                        w.step(1);
+                        gCalls.clear();
+                        a->getComponent<Recorder>()->onUpdate = [&w](Recorder& self) {
+                          self.onUpdate = nullptr;
+                          makeRecorded(w, "N");
+                        };
+                        w.step(2);
+                      },
+                      {"A:fixedUpdate", "A:update", "N:awake", "N:onEnable", "A:lateUpdate", "N:start",
+                       "A:fixedUpdate", "N:fixedUpdate", "A:update", "N:update", "A:lateUpdate", "N:lateUpdate"}},
+        LifecycleCase{"DestroyIsDeferredToFrameEnd",
+                      [](test::TestWorld& w) {
+                        SceneObject* a = makeRecorded(w, "A");
+                        w.step(1);
+                        gCalls.clear();
+                        a->getComponent<Recorder>()->onUpdate = [](Recorder& self) {
+                          self.onUpdate = nullptr;
+                          destroy(&self.object());
+                        };
+                        w.step(2);
+                      },
+                      {"A:fixedUpdate", "A:update", "A:lateUpdate", "A:onDisable", "A:onDestroy"}},
+        LifecycleCase{"ParentDeactivationReachesChildren",
+                      [](test::TestWorld& w) {
+                        SceneObject* p = makeRecorded(w, "P");
+                        makeRecorded(w, "C", p);
+                        gCalls.clear();
+                        p->setActive(false);
+                        gCalls.push_back("--");
+                        p->setActive(true);
+                      },
+                      {"P:onDisable", "C:onDisable", "--", "P:onEnable", "C:onEnable"}},
+        LifecycleCase{"ActivationIsTreeOrder",
+                      [](test::TestWorld& w) {
+                        SceneObject* p = w.create("P");
+                        p->setActive(false);
+                        p->addComponent<Recorder>();
+                        SceneObject* c = w.create("C", p);
+                        c->addComponent<Recorder>();
+                        makeRecorded(w, "D", c);
+                        makeRecorded(w, "E", p);
+                        p->setActive(true);
+                      },
+                      {"P:awake", "P:onEnable", "C:awake", "C:onEnable", "D:awake", "D:onEnable", "E:awake",
+                       "E:onEnable"}},
+        LifecycleCase{"DelayedDestroyWaitsScaledTime",
+                      [](test::TestWorld& w) {
+                        SceneObject* a = makeRecorded(w, "A");
+                        w.step(1);
+                        destroy(a, 0.05f);
+                        w.setTimeScale(0);
+                        w.step(5);
+                        gCalls.clear();
+                        gCalls.push_back("--");
+                        w.setTimeScale(1);
+                        w.step(3);
+                      },
+                      // destroyed at scaled 0.07: frames end at 0.04, 0.06, then 0.08
+                      {"--", "A:fixedUpdate", "A:update", "A:lateUpdate", "A:fixedUpdate", "A:update",
+                       "A:lateUpdate", "A:fixedUpdate", "A:update", "A:lateUpdate", "A:onDisable",
+                       "A:onDestroy"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, DestroyFreesObjectAndItsRefsReadNull) {
+  test::TestWorld world;
+  SceneObject* p = world.create("P");
+  SceneObject* c = world.create("C", p);
+  Ref<SceneObject> refP(p), refC(c);
+  auto* rec = c->addComponent<Recorder>();
+  Ref<Recorder> refRec(rec);
+  destroy(p);
+  EXPECT_TRUE(refP) << "destruction waits for the end of the frame";
+  world.step(1);
+  EXPECT_FALSE(refP);
+  EXPECT_FALSE(refC);
+  EXPECT_FALSE(refRec);
+  EXPECT_EQ(world.runtime().objectCount(), 0u);
+}
+
+TEST(Lifecycle, FindHelpersSeeOnlyActiveObjects) {
+  test::TestWorld world;
+  SceneObject* a = world.create("Fighter");
+  a->tag = "Enemy";
+  SceneObject* b = world.create("Other");
+  b->tag = "Enemy";
+  SceneObject* arm = world.create("Arm", a);
+  arm->addComponent<Recorder>();
+  EXPECT_EQ(world.runtime().findAllWithTag("Enemy").size(), 2u);
+  a->setActive(false);
+  EXPECT_EQ(world.runtime().findWithTag("Enemy"), b);
+  EXPECT_EQ(world.runtime().find("Fighter/Arm"), nullptr);
+  EXPECT_EQ(a->findChild("Arm"), arm) << "findChild ignores activeness";
+  EXPECT_EQ(a->getComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(a->getComponentInChildren<Recorder>(true), nullptr);
+  a->setActive(true);
+  EXPECT_EQ(world.runtime().find("/Fighter/Arm"), arm);
+  EXPECT_EQ(world.runtime().find("Arm"), arm);
+  EXPECT_EQ(arm->getComponentInParent<Recorder>(), arm->getComponent<Recorder>());
+  EXPECT_EQ(world.runtime().findAllOfType<Recorder>().size(), 1u);
+}
+
+TEST(Transform, ParentingKeepsOrResetsWorldPose) {
+  test::TestWorld world;
+  SceneObject* p = world.create("P");
+  p->transform().setLocalPosition({10, 0, 0});
+  p->transform().setLocalRotation(90);
+  p->transform().setLocalScale({2, 2, 1});
+  SceneObject* c = world.create("C");
+  c->transform().setLocalPosition({1, 0, 0});
+
+  c->transform().setParent(&p->transform(), true);
+  EXPECT_NEAR(c->transform().position().x, 1, 1e-4);
+  EXPECT_NEAR(c->transform().position().y, 0, 1e-4);
+  EXPECT_NEAR(c->transform().rotation(), 0, 1e-4);
+
+  c->transform().setParent(nullptr, true);
+  c->transform().setLocalPosition({1, 0, 0});
+  c->transform().setParent(&p->transform(), false);
+  // (1,0) scaled by 2 and turned 90 degrees lands at (10, 2).
+  EXPECT_NEAR(c->transform().position().x, 10, 1e-4);
+  EXPECT_NEAR(c->transform().position().y, 2, 1e-4);
+  EXPECT_NEAR(c->transform().rotation(), 90, 1e-4);
+
+  c->transform().setPosition({12, 0, 0});
+  EXPECT_NEAR(c->transform().localPosition().x, 0, 1e-4);
+  EXPECT_NEAR(c->transform().localPosition().y, -1, 1e-4);
+  EXPECT_EQ(p->transform().childCount(), 1);
+}
+
+class Caller : public Behaviour {
+ public:
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+
+}  // namespace
+
+TB_COMPONENT(Caller) { type.method("Hit", &Caller::Hit); }
+
+namespace {
+
+TEST(Messages, SendMessageAndDelayedInvokeUseScaledTime) {
+  test::TestWorld world(50.0);
+  SceneObject* o = world.create("O");
+  auto* c = o->addComponent<Caller>();
+  o->sendMessage("Hit");
+  o->sendMessage("NoSuchMethod");
+  EXPECT_EQ(c->hits, 1);
+  c->invoke("Hit", 0.1f);
+  EXPECT_TRUE(c->isInvoking("Hit"));
+  world.setTimeScale(0);
+  world.step(20);
+  EXPECT_EQ(c->hits, 1) << "a delayed call waits in scaled time";
+  world.setTimeScale(1);
+  world.step(4);
+  EXPECT_EQ(c->hits, 1);
+  world.step(2);
+  EXPECT_EQ(c->hits, 2);
+  EXPECT_FALSE(c->isInvoking("Hit"));
+}
+
+}  // namespace
