@@ -1,0 +1,124 @@
+#pragma once
+// Internal to engine/physics: the state behind PhysicsSystem, shared by the component sources.
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/HandleTable.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace tb {
+
+class Runtime;
+class SceneObject;
+class Transform;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// 2x3 affine map [a c tx; b d ty], stored as {a, b, c, d, tx, ty}.
+struct Affine2 {
+  float m[6] = {1, 0, 0, 1, 0, 0};
+  static Affine2 local(const Transform& t);
+  static Affine2 scale(float sx, float sy) { return {{sx, 0, 0, sy, 0, 0}}; }
+  Affine2 operator*(const Affine2& o) const;
+  Vec2 apply(Vec2 p) const { return {m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]}; }
+};
+
+struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2DestructionListener {
+  Impl(PhysicsSystem& self, Runtime& runtime);
+  ~Impl() override;
+
+  PhysicsSystem& self;
+  Runtime& runtime;
+  std::unique_ptr<b2World> world;
+  b2Body* ground = nullptr;
+  b2Vec2 gravity{0.0f, -9.81f};
+  float dt = 0.02f;
+
+  CollisionMatrix matrix;
+  CollisionMatrix contentMatrix;
+  bool contentMatrixLoaded = false;
+
+  HandleTable<RigidBody> bodyHandles;
+  HandleTable<Collider> colliderHandles;
+  HandleTable<Joint> jointHandles;
+  std::vector<RigidBody*> bodies;    // simulated, parents before children
+  bool bodyOrderDirty = false;
+  std::vector<Collider*> colliders;  // simulated
+  std::vector<Joint*> joints;        // enabled: simulated or waiting for their bodies
+  std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
+
+  struct Record {
+    uint64_t a = 0, b = 0;  // collider handles of the contact's fixture A and B
+    b2Contact* contact = nullptr;  // null once the contact ended
+    bool trigger = false, isNew = true, ended = false;
+    Vec2 relativeVelocity;  // B's velocity minus A's when it began
+    Vec2 normal;            // A toward B
+    int count = 0;
+    ContactPoint points[2];
+  };
+  struct PairKey {
+    uint64_t lo, hi;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi); }
+  };
+  std::vector<Record> records;
+  std::unordered_map<PairKey, size_t, PairHash> recordIndex;
+
+  enum class EventKind : uint8_t { Enter, Stay, Exit, EnterExit };
+  struct Event {
+    Record data;
+    EventKind kind;
+  };
+  std::vector<Event> events;
+
+  static PairKey key(uint64_t x, uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+
+  b2World& ensureWorld();
+  void loadContentMatrix();
+  void rebuildWorld();
+
+  uint64_t handle(RigidBody& b);
+  uint64_t handle(Collider& c);
+  uint64_t handle(Joint& j);
+
+  void enableBody(RigidBody& b);
+  void disableBody(RigidBody& b, bool reattachColliders);
+  void forgetBody(RigidBody& b);
+  void enableCollider(Collider& c);
+  void disableCollider(Collider& c);
+  void forgetCollider(Collider& c);
+  void rebuildCollider(Collider& c);
+  bool colliderPlacement(Collider& c, RigidBody* body, Affine2& out) const;
+  RigidBody* nearestBody(const Collider& c) const;
+  void enableJoint(Joint& j);
+  void disableJoint(Joint& j);
+  void forgetJoint(Joint& j);
+  void tryCreateJoint(Joint& j);
+  void destroyJointNow(Joint& j);
+  void refilter(Collider& c);
+
+  void beforeStep();
+  void afterStep();
+  void checkBreaks();
+  void dispatch();
+  void deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision& seen);
+
+  // Box2D callbacks: they only record.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture* fixture) override;
+};
+
+}  // namespace tb
