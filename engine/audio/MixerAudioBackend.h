@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace tb {
+
+// Plays voices on SDL2_mixer channels. Each clip becomes one mixer chunk, made on first play;
+// the clips are synthesized on a worker thread as soon as the device opens.
+class MixerAudioBackend : public AudioBackend {
+ public:
+  static constexpr int kChannels = 32;
+
+  // Opens the audio device; null, with a log line, when there is none.
+  static std::unique_ptr<MixerAudioBackend> open();
+  ~MixerAudioBackend() override;
+
+  void startVoice(VoiceId id, const AudioClip& clip, bool loop, float gain, bool paused) override;
+  void stopVoice(VoiceId id) override;
+  void releaseVoice(VoiceId id) override { channels_.erase(id); }
+  void setVoiceGain(VoiceId id, float gain) override;
+  void setVoicePaused(VoiceId id, bool paused) override;
+
+ private:
+  MixerAudioBackend() = default;
+  Mix_Chunk* chunkFor(const AudioClip& clip);
+
+  std::map<const AudioClip*, Mix_Chunk*> chunks_;
+  std::map<VoiceId, int> channels_;
+  bool startedSubsystem_ = false;
+  std::thread synth_;
+};
+
+}  // namespace tb
