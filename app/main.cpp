@@ -13,6 +13,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ struct Options {
 };
 
 // Every runtime the app makes gets the engine's systems here, in frame order.
-void addSystems(tb::Runtime& /*runtime*/, const Options& /*options*/) {}
+void addSystems(tb::Runtime& runtime, const Options& /*options*/) {
+  runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
+}
 
 int checkContent(tb::ContentLoader& loader) {
   auto errors = loader.checkAll();

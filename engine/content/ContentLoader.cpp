@@ -570,6 +570,12 @@ std::vector<ContentError> ContentLoader::checkAll() {
     std::string name = f.lexically_relative(res).replace_extension("").generic_string();
     if (SceneObject* r = buildTemplate(name, scratch, errors)) scratch.discardDetached(r);
   }
+  // A broken template shows up once for itself and again for every scene that uses it.
+  std::vector<ContentError> unique;
+  for (auto& e : errors)
+    if (std::none_of(unique.begin(), unique.end(), [&](const ContentError& u) { return u.text() == e.text(); }))
+      unique.push_back(e);
+  errors = std::move(unique);
   for (size_t i = 0; i < buildScenes_.size(); ++i)
     if (!fs::exists(dir_ / "scenes" / (buildScenes_[i] + ".json")))
       errors.push_back({(dir_ / "build.json").lexically_normal().string(), "/scenes/" + std::to_string(i),

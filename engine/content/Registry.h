@@ -183,10 +183,12 @@ template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& t) : type_(t) {}
-  template <class V>
-  TypeBuilder& field(const char* name, V T::*member) {
+  // The member may belong to a base class of T.
+  template <class V, class U>
+  TypeBuilder& field(const char* name, V U::*member) {
+    static_assert(std::is_base_of_v<U, T>);
     type_.fields[name] = [member](Component& c, const Json& j, BindContext& ctx) {
-      return FieldReader<V>::read(j, static_cast<T&>(c).*member, ctx);
+      return FieldReader<V>::read(j, static_cast<U&>(static_cast<T&>(c)).*member, ctx);
     };
     return *this;
   }

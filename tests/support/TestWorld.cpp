@@ -6,6 +6,7 @@
 
 #include "engine/core/ProcessRecords.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace tb::test {
 
@@ -19,6 +20,7 @@ TestWorld::TestWorld(double fps) : fps_(fps) {
   for (auto& e : errors) ADD_FAILURE() << e.text();
   runtime_ = std::make_unique<Runtime>();
   runtime_->setContent(content_.get());
+  runtime_->addSystem(std::make_unique<PhysicsSystem>(*runtime_));
 }
 
 TestWorld::~TestWorld() {

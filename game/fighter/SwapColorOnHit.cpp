@@ -1,0 +1,354 @@
+#include "game/fighter/SwapColorOnHit.h"
+
+#include <cstring>
+
+#include "engine/content/Registry.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/fighter/BadLogic.h"
+#include "game/fighter/FixLegContact.h"
+#include "game/fighter/HealthScript.h"
+#include "game/fighter/MovementScript.h"
+#include "game/fighter/SetupScript.h"
+#include "game/match/GUIManager.h"
+#include "game/weapons/PickUpWeapon.h"
+
+using namespace tb;
+
+namespace {
+bool boxerMode() { return GUIManager::Instance && GUIManager::Instance->modeBoxer; }
+}  // namespace
+
+void SwapColorOnHit::awake() {
+  ratioAddForceHit = 0.6f;
+  ratioAddForceDame = 7.0f;
+  healthScript = object().getComponentInParent<HealthScript>();
+  setup = object().getComponentInParent<SetupScript>();
+  movement = object().getComponentInParent<MovementScript>();
+  rg2d = object().getComponent<RigidBody>();
+  fixedJoint2D = object().getComponent<FixedJoint>();
+  spr = object().getComponentsInChildren<SpriteRenderer>();
+  if (movement) power = movement->power;
+  blockdame = isHead = shield = isHit = false;
+
+  if (setup) {
+    int layer = Layers::index(setup->fix_nameOfLayer);
+    if (layer >= 0) object().setLayer(layer);
+    tagName = setup->nameLayer_body;
+    timedelay = setup->timedelay;
+  }
+  if (!nameTag.empty()) {
+    object().tag = nameTag;
+    isHit = true;
+    tagHit = tagName == "Player" ? "EnemyAttack" : "PlayerAttack";
+  } else if (!nameTagAttack.empty()) {
+    object().tag = tagName + nameTagAttack;
+  }
+  isPlayer = tagName == "Player";
+  isHead = nameTag == "HEAD";
+  blockdame_death = false;
+  isBody = nameTag == "BODY";
+  isHand = nameTag == "ARM";
+  if (isLeg) {
+    pickUp = object().getComponent<PickUpWeapon>();
+    nameTag = "LEG";
+  }
+  death = false;
+  tagTriggerCheckAttack = isPlayer ? "SLOWTRIGGER" : "SLOW_PLAYER";
+  if (!isHit)
+    if (SceneObject* point = object().findChild("PointForce")) trans_pointAT = &point->transform();
+  if (setup) {
+    autoAttack = setup->autoAttack;
+    ratioAttack = setup->ratioAttack;
+  }
+  bolbox = boxerMode();
+
+  // Named limbs get their joint stiffness and extra colliders.
+  const std::string& n = object().name;
+  auto joint = [this](float hertz) {
+    if (fixedJoint2D) fixedJoint2D->setFrequency(hertz);
+  };
+  if (n == "2Quad_Hand_Left (1)" || n == "2Quad_Hand_Right(1)") {
+    nameTag = "HAND";
+    joint(9);
+  }
+  if (n == "2Quad_Hand_Left") {
+    attachExtraCollider("Fixleg/BoxCollider_HandLeft", "2Quad_Hand_Left (1)");
+    joint(4);
+  }
+  if (n == "2Quad_Hand_Right") {
+    joint(4);
+    attachExtraCollider("Fixleg/BoxCollider_HandRight", "2Quad_Hand_Right(1)");
+  }
+  if (n == "3Quad_Leg_Right") {
+    joint(8);
+    ignoreSiblings({"1Quad_Nect (1)_2_bot", "3Quad_Leg_Right (1)"});
+    attachExtraCollider("Fixleg/BoxCollider", "3Quad_Leg_Right (1)");
+  } else if (n == "1Quad_Nect (1)_2_bot") {
+    joint(9);
+  } else if (n == "2Quad_NECT (2)_1_top") {
+    joint(9);
+    attachExtraCollider("Fixleg/BoxCollider_Body", "1Quad_Nect (1)_2_bot");
+  } else if (n == "1Quad_Nect ") {
+    joint(18);
+  }
+  if (n == "3Quad_Leg_Left") {
+    attachExtraCollider("Fixleg/BoxCollider", "3Quad_Leg_Left (1)");
+    ignoreSiblings({"1Quad_Nect (1)_2_bot", "3Quad_Leg_Left (1)"});
+    joint(8);
+    if (!bolbox) {
+      auto* fix = object().addComponent<FixLegContact>();
+      fix->swapMain = this;
+      SceneObject* right = sibling("3Quad_Leg_Right");
+      fix->swapDual = right ? right->getComponent<SwapColorOnHit>() : nullptr;
+      SceneObject* pointMain = object().findChild("PointForce");
+      SceneObject* pointDual = right ? right->findChild("PointForce") : nullptr;
+      fix->pointMain = pointMain ? &pointMain->transform() : nullptr;
+      fix->pointDual = pointDual ? &pointDual->transform() : nullptr;
+      fix->SetOnStart();
+      fix->checking = true;
+    }
+  }
+
+  if (bolbox) {
+    ratioPowerAttack = 0.3f;
+    power /= 2.0f;
+    ratioAddForceDame = 6.0f;
+  } else {
+    ratioPowerAttack = 0.26f;
+  }
+  if (rg2d) rg2d->setInertia(0.31f);
+
+  const bool leftLower = n == "3Quad_Leg_Left (1)";
+  if (leftLower || n == "3Quad_Leg_Right (1)") {
+    joint(6);
+    ratioAddForceHit = 0.2f;
+    ratioAddForceDame = 4.0f;
+    if (!object().getComponent<HingeJoint>()) {
+      limit = leftLower ? Vec2{-10, 43} : Vec2{-43, 10};
+      SceneObject* upper = sibling(leftLower ? "3Quad_Leg_Left" : "3Quad_Leg_Right");
+      auto* hinge = object().addComponent<HingeJoint>();
+      hinge->setAutoConfigureConnectedAnchor(true);
+      hinge->setAnchor({0, 0.9678017f});
+      hinge->setLimits(limit.x, limit.y);
+      hinge->setUseLimits(true);
+      hinge->setEnableCollision(false);
+      hinge->setConnectedBody(upper ? upper->getComponent<RigidBody>() : nullptr);
+    }
+  }
+
+  isVibration = BadLogic::isVibration;
+  fixWeapon = pickUp != nullptr;
+  if (fixedJoint2D) fixedJoint2D->setDampingRatio(1.0f);
+}
+
+SceneObject* SwapColorOnHit::sibling(const std::string& name) const {
+  SceneObject* parent = object().parent();
+  return parent ? parent->findChild(name) : nullptr;
+}
+
+BoxCollider* SwapColorOnHit::siblingBox(const std::string& name) const {
+  SceneObject* s = sibling(name);
+  return s ? s->getComponent<BoxCollider>() : nullptr;
+}
+
+void SwapColorOnHit::ignoreSiblings(std::initializer_list<const char*> names) {
+  auto* physics = object().runtime().system<PhysicsSystem>();
+  BoxCollider* own = object().getComponent<BoxCollider>();
+  if (!physics || !own) return;
+  for (const char* name : names)
+    if (BoxCollider* other = siblingBox(name)) physics->ignoreCollision(*own, *other);
+}
+
+void SwapColorOnHit::attachExtraCollider(const char* templateName, const char* siblingName) {
+  SceneObject* copy = instantiate(templateName, transform().position(), transform().rotation(), &object());
+  nameboxBoxColl = siblingName;
+  if (!copy) return;
+  copy->transform().setLocalPosition({0, 0, 0});
+  copy->transform().setLocalRotation(0);
+  if (setup) {
+    int layer = Layers::index(setup->fix_nameOfLayer);
+    if (layer >= 0) copy->setLayer(layer);
+  }
+  boxBoxCollider = copy;
+}
+
+void SwapColorOnHit::start() { startUp(); }
+
+void SwapColorOnHit::startUp() {
+  if (callStart) return;
+  if (boxBoxCollider) {
+    auto* physics = object().runtime().system<PhysicsSystem>();
+    BoxCollider* extra = boxBoxCollider->getComponent<BoxCollider>();
+    BoxCollider* other = siblingBox(nameboxBoxColl);
+    if (physics && extra && other) physics->ignoreCollision(*extra, *other);
+  }
+  if (!isColorLocal) {
+    colorNormal = setup ? setup->colorNormal : Color::white();
+    orderLayerNormal = 0;
+  } else {
+    colorNormal = ColorLocal;
+    orderLayerNormal = 1;
+  }
+  if (isHead) orderLayerNormal += 1;
+  if (setup) {
+    colorHit = setup->colorHit;
+    colorHitA = setup->coloHitA;
+  }
+  paint(colorNormal, orderLayerNormal);
+  modeBoxer = boxerMode();
+  callStart = true;
+}
+
+void SwapColorOnHit::paint(Color color, int order) {
+  for (SpriteRenderer* s : spr) {
+    if (s->object().compareTag("BLOCKCOLOR")) continue;
+    s->color = color;
+    s->orderInLayer = order;
+  }
+}
+
+// ---- automatic attacks ------------------------------------------------------------------
+
+void SwapColorOnHit::onTriggerEnter(Collider& other) { autoAttackOn(other); }
+
+void SwapColorOnHit::onTriggerStay(Collider& other) {
+  autoAttackOn(other);
+  weaponHoldPush(other);
+}
+
+void SwapColorOnHit::autoAttackOn(Collider& other) {
+  if (!autoAttack || isHit || blockdame || attacked || !other.compareTag(tagTriggerCheckAttack)) return;
+  SwapColorOnHit* t = other.object().getComponentInParent<SwapColorOnHit>();
+  if (!t) return;
+  if (modeBoxer ? (!t->isHit || t->blockdame) : t->blockdame) return;
+  attacked = true;
+  if (modeBoxer) {
+    SceneObject* parent = other.object().parent();
+    Log::info((parent ? parent->name : std::string()) + other.object().name + " @attack by @" + object().name);
+  }
+  addForce_Attack(other.transform().position().xy() - transform().position().xy());
+}
+
+void SwapColorOnHit::addForce_Attack(Vec2 direction) {
+  bool push = !delayAddForce;
+  if (push && ratioAttack != 100.0f) push = static_cast<float>(Random::range(1, 101)) < ratioAttack;
+  if (push && rg2d && trans_pointAT)
+    rg2d->addForceAtPosition(direction * power * ratioPowerAttack, trans_pointAT->position().xy());
+  startRoutine(delayAttack());
+}
+
+void SwapColorOnHit::weaponHoldPush(Collider& other) {
+  if (modeBoxer || !pickUp || !pickUp->picked || blockAddforceFixLeg || !other.compareTag(tagHit)) return;
+  if (movement) movement->add_force(transform().position().xy() - other.transform().position().xy());
+  blockAddforceFixLeg = true;
+  startRoutine(_delayBlockAddforceFixLeg());
+}
+
+Routine SwapColorOnHit::delayAttack() {
+  co_await waitRealSeconds(1.0);
+  attacked = false;
+}
+
+Routine SwapColorOnHit::_delayBlockAddforceFixLeg() {
+  co_await waitRealSeconds(0.5);
+  blockAddforceFixLeg = false;
+}
+
+// ---- knockback, flash and windows -------------------------------------------------------
+
+void SwapColorOnHit::add_force(Vec2 direction, float ratio) {
+  if (delayAddForce) return;
+  Vec2 d = direction.normalized();
+  if (rg2d) rg2d->addForce(d * BadLogic::ranger * power * ratio);
+  if (isLeg && LegLess) LegLess->add_forceFix_Leg(d, isHand ? ratio : -ratio);
+  delayAddForce = true;
+  startRoutine(DelayAddForce());
+}
+
+void SwapColorOnHit::add_forceFix_Leg(Vec2 direction, float ratio) {
+  if (rg2d && trans_pointAT)
+    rg2d->addForceAtPosition(direction * (BadLogic::ranger * ratio) * power * 0.3f, trans_pointAT->position().xy());
+}
+
+void SwapColorOnHit::add_froce_fixStay(Vec2 direction, float ratio) {
+  if (rg2d) rg2d->addForce(direction.normalized() * BadLogic::ranger * power * ratio);
+}
+
+Routine SwapColorOnHit::DelayAddForce() {
+  co_await waitRealSeconds(0.1);
+  delayAddForce = false;
+}
+
+void SwapColorOnHit::changeColorOnHit() {
+  paint(colorHit, orderLayerNormal + 1);
+  startRoutine(delayHit());
+}
+
+Routine SwapColorOnHit::delayHit() {
+  co_await waitRealSeconds(timedelay / 1.5f);
+  for (SpriteRenderer* s : spr)
+    if (!s->object().compareTag("BLOCKCOLOR")) s->color = colorHitA;
+  co_await waitRealSeconds(timedelay);
+  paint(colorNormal, orderLayerNormal);
+}
+
+void SwapColorOnHit::BlockDame_() {
+  if (blockdame) return;
+  blockdame = true;
+  startRoutine(_blockDame());
+}
+
+Routine SwapColorOnHit::_blockDame() {
+  co_await waitRealSeconds(0.25);
+  if (!blockdame_death) blockdame = false;
+}
+
+void SwapColorOnHit::delayShield() { startRoutine(_delayShield()); }
+
+Routine SwapColorOnHit::_delayShield() {
+  shield = true;
+  co_await endOfFrame();
+  shield = false;
+}
+
+// ---- death and revive -------------------------------------------------------------------
+
+void SwapColorOnHit::add_froceOnDeath() {
+  death = true;
+  if (pickUp && pickUp->picked) pickUp->_freeWeapon();
+  if (goTrigger) goTrigger->setActive(false);
+  SceneObject* parent = object().parent();
+  if (!rg2d || !parent) return;
+  Vec2 d = transform().position().xy() - parent->transform().position().xy();
+  if (isBody) {
+    d = d.normalized();
+    d.x = -d.x;
+  }
+  if (isLeg) d = {};
+  rg2d->addForce(d.normalized() * power * 2.0f);
+}
+
+void SwapColorOnHit::BlockDame_Death() {
+  blockdame_death = true;
+  blockdame = true;
+}
+
+void SwapColorOnHit::Destroythisgo(float time) { destroy(&object(), time); }
+
+void SwapColorOnHit::revivePlayer() { blockdame = death = blockdame_death = shield = false; }
+
+TB_COMPONENT(SwapColorOnHit) {
+  type.field("nameTag", &SwapColorOnHit::nameTag)
+      .field("nameTagAttack", &SwapColorOnHit::nameTagAttack)
+      .field("isLeg", &SwapColorOnHit::isLeg)
+      .field("LegLess", &SwapColorOnHit::LegLess)
+      .field("goTrigger", &SwapColorOnHit::goTrigger)
+      .field("isColorLocal", &SwapColorOnHit::isColorLocal)
+      .field("ColorLocal", &SwapColorOnHit::ColorLocal)
+      .field("modeBoxer_Fix", &SwapColorOnHit::modeBoxer_Fix);
+}

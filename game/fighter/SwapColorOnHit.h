@@ -1,0 +1,124 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/SpriteRenderer.h"
+
+class HealthScript;
+class MovementScript;
+class SetupScript;
+class PickUpWeapon;
+class StickWeaponScript;
+
+// One limb of a ragdoll fighter: configured from its fighter when created, judges its
+// own contacts as blows, clashes, spikes, weapons or bumps, and turns them into damage,
+// knockback and a hit flash.
+class SwapColorOnHit : public tb::Behaviour {
+ public:
+  // Template-set.
+  std::string nameTag;        // body-part name, or empty for an attacking part
+  std::string nameTagAttack;  // attack suffix of an attacking part
+  bool isLeg = false;
+  tb::Ref<SwapColorOnHit> LegLess;
+  tb::Ref<tb::SceneObject> goTrigger;
+  bool isColorLocal = false;
+  tb::Color ColorLocal;
+  bool modeBoxer_Fix = false;
+
+  // Filled at creation and start.
+  tb::RigidBody* rg2d = nullptr;
+  MovementScript* movement = nullptr;
+  HealthScript* healthScript = nullptr;
+  SetupScript* setup = nullptr;
+  tb::FixedJoint* fixedJoint2D = nullptr;
+  PickUpWeapon* pickUp = nullptr;
+  std::vector<tb::SpriteRenderer*> spr;
+  tb::Color colorNormal, colorHit, colorHitA;
+  int orderLayerNormal = 0;
+  float timedelay = 0.1f;
+  std::string tagHit;
+  std::string tagName;
+  std::string tagTriggerCheckAttack;
+  bool isHit = false;
+  bool isPlayer = false;
+  bool isHead = false;
+  bool isBody = false;
+  bool isHand = false;
+  tb::Transform* trans_pointAT = nullptr;
+  float power = 0;
+  float ratioAddForceHit = 0.6f;
+  float ratioAddForceDame = 7.0f;
+  float ratioPowerAttack = 0.26f;
+  bool isVibration = false;
+  bool modeBoxer = false;
+  bool bolbox = false;
+  bool autoAttack = false;
+  float ratioAttack = 100.0f;
+  bool fixWeapon = false;
+  tb::SceneObject* boxBoxCollider = nullptr;
+  std::string nameboxBoxColl;
+  tb::Vec2 limit;  // lower-leg hinge limits, degrees
+  StickWeaponScript* stickWeapon = nullptr;
+  SwapColorOnHit* tempSwap = nullptr;
+  bool callStart = false;
+  bool attacked = false;
+  bool blockAddforceFixLeg = false;
+  bool death = false;
+  bool blockdame = false;
+  bool blockdame_death = false;
+  bool shield = false;
+  bool delayAddForce = false;
+
+  void awake() override;
+  void start() override;
+  void onTriggerEnter(tb::Collider& other) override;
+  void onTriggerStay(tb::Collider& other) override;
+
+  // Limb knockback.
+  void add_force(tb::Vec2 direction, float ratio);
+  void add_forceFix_Leg(tb::Vec2 direction, float ratio);
+  void add_froce_fixStay(tb::Vec2 direction, float ratio);
+  void addForce_Attack(tb::Vec2 direction);
+
+  // Hit flash and the short windows.
+  void changeColorOnHit();
+  void BlockDame_();
+  void delayShield();
+
+  // Start-up again on a reused enemy.
+  void offCalls() { callStart = false; }
+
+  // Hooks of the fighter's death and revive.
+  void add_froceOnDeath();
+  void BlockDame_Death();
+  void Destroythisgo(float time);
+  void revivePlayer();
+
+  // Sprite colour and order of every sprite that does not keep its own colour.
+  void paint(tb::Color color, int order);
+
+ private:
+  void startUp();
+  void autoAttackOn(tb::Collider& other);
+  void weaponHoldPush(tb::Collider& other);
+  void attachExtraCollider(const char* templateName, const char* siblingName);
+  // Siblings are the other children of this limb's parent, the fighter's root.
+  tb::SceneObject* sibling(const std::string& name) const;
+  tb::BoxCollider* siblingBox(const std::string& name) const;
+  void ignoreSiblings(std::initializer_list<const char*> names);
+  tb::Routine delayHit();
+  tb::Routine _blockDame();
+  tb::Routine _delayShield();
+  tb::Routine DelayAddForce();
+  tb::Routine delayAttack();
+  tb::Routine _delayBlockAddforceFixLeg();
+};

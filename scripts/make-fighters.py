@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the ragdoll fighter templates in content/resources/fighters/.
+
+The limbs, joints and proportions of every fighter come from one table here, so the
+player and each enemy kind stay the same skeleton with their own colours and tuning.
+Run it after changing the table: python3 scripts/make-fighters.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
+OUTLINE = "#151923"
+
+# name, shape, centre, size (w, h) or radius, joined to, tag/attack role, extras
+LIMBS = [
+    # the chest is welded to the fighter's core body (the root)
+    dict(name="1Quad_Nect ", shape="bar", at=(0, 1.45), size=(0.62, 1.0), joint="..", part="BODY", mass=1.0),
+    dict(name="HeadPlayer", shape="circle", at=(0, 2.62), radius=0.58, joint="../1Quad_Nect ", part="HEAD",
+         mass=0.7, attack="BUTT"),
+    dict(name="2Quad_NECT (2)_1_top", shape="bar", at=(0, 0.6), size=(0.54, 0.9), joint="../1Quad_Nect ",
+         part="BODY", mass=0.9),
+    dict(name="1Quad_Nect (1)_2_bot", shape="bar", at=(0, -0.22), size=(0.5, 0.84), joint="../2Quad_NECT (2)_1_top",
+         part="BODY", mass=0.9),
+    dict(name="2Quad_Hand_Left", shape="bar", at=(-0.52, 1.25), size=(0.26, 1.05), joint="../1Quad_Nect ",
+         part="ARM", leg="../2Quad_Hand_Left (1)", mass=0.45),
+    dict(name="2Quad_Hand_Left (1)", shape="bar", at=(-0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Left",
+         attack="PUNCH", fist=True, mass=0.4),
+    dict(name="2Quad_Hand_Right", shape="bar", at=(0.52, 1.25), size=(0.26, 1.05), joint="../1Quad_Nect ",
+         part="ARM", leg="../2Quad_Hand_Right(1)", mass=0.45),
+    dict(name="2Quad_Hand_Right(1)", shape="bar", at=(0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Right",
+         attack="PUNCH", fist=True, mass=0.4),
+    dict(name="3Quad_Leg_Left", shape="bar", at=(-0.2, -1.1), size=(0.3, 0.95), joint="../1Quad_Nect (1)_2_bot",
+         part="LEG", leg="../3Quad_Leg_Left (1)", point=(0, -0.4), mass=0.6),
+    dict(name="3Quad_Leg_Left (1)", shape="bar", at=(-0.2, -2.55), size=(0.28, 1.94), joint="../3Quad_Leg_Left",
+         attack="KICK", foot=-1, mass=0.5),
+    dict(name="3Quad_Leg_Right", shape="bar", at=(0.2, -1.1), size=(0.3, 0.95), joint="../1Quad_Nect (1)_2_bot",
+         part="LEG", leg="../3Quad_Leg_Right (1)", point=(0, -0.4), mass=0.6),
+    dict(name="3Quad_Leg_Right (1)", shape="bar", at=(0.2, -2.55), size=(0.28, 1.94), joint="../3Quad_Leg_Right",
+         attack="KICK", foot=1, mass=0.5),
+]
+
+
+def sprite(name, sprite_name, scale, at=(0, 0), color=None, order=0, tag=None, rotation=0):
+    comp = {"type": "SpriteRenderer", "sprite": sprite_name, "sortingLayer": "Fighters", "orderInLayer": order}
+    if color:
+        comp["color"] = color
+    obj = {"name": name, "position": list(at), "scale": list(scale), "components": [comp]}
+    if rotation:
+        obj["rotation"] = rotation
+    if tag:
+        obj["tag"] = tag
+    return obj
+
+
+def look(shape, w, h, at=(0, 0), rotation=0):
+    """A limb's visible part: the coloured sprite over a slightly larger dark outline."""
+    s = "circle" if shape == "circle" else "roundedBar"
+    pad = 0.14
+    return [
+        sprite("Outline", s, (w + pad, h + pad), at, OUTLINE, -2, "BLOCKCOLOR", rotation),
+        sprite("Look", s, (w, h), at, None, 0, None, rotation),
+    ]
+
+
+def limb(d, kind):
+    comps = [{"type": "RigidBody", "mass": d["mass"], "linearDrag": 0.3, "angularDrag": 0.6}]
+    children = []
+    if d["shape"] == "circle":
+        r = d["radius"]
+        comps.append({"type": "CircleCollider", "radius": r})
+        children += look("circle", 2 * r, 2 * r)
+    else:
+        w, h = d["size"]
+        comps.append({"type": "BoxCollider", "size": [w, h]})
+        children += look("bar", w, h)
+    comps.append({"type": "FixedJoint", "connectedBody": "@" + d["joint"], "frequency": 10, "dampingRatio": 1,
+                  "anchor": [0, (d["size"][1] / 2 if d["shape"] != "circle" else -d["radius"] * 0.6)]})
+    swap = {"type": "SwapColorOnHit"}
+    if "part" in d:
+        swap["nameTag"] = d["part"]
+    else:
+        swap["nameTagAttack"] = "Attack"
+    if "leg" in d:
+        swap["isLeg"] = True
+        swap["LegLess"] = "@" + d["leg"]
+    comps.append(swap)
+    if "attack" in d:
+        comps.append({"type": "TypeAttack", "typeAttack": d["attack"]})
+    if "part" not in d or "point" in d:
+        h = d["size"][1]
+        point = d.get("point", (0, -h / 2 + 0.1))
+        children.append({"name": "PointForce", "position": list(point)})
+    if d.get("fist"):
+        children += look("circle", 0.42, 0.42, (0, -0.5))
+    if d.get("foot"):
+        children += look("bar", 0.6, 0.26, (0.14 * d["foot"], -0.92))
+    if d["name"] == "1Quad_Nect ":
+        zone_tag = "SLOW_PLAYER" if kind["side"] == "Player" else "SLOWTRIGGER"
+        children.append({"name": "AttackZone", "tag": zone_tag, "layer": "AttackZone",
+                         "components": [{"type": "CircleCollider", "radius": kind["zone"], "isTrigger": True}]})
+    if d["name"] in ("1Quad_Nect ", "1Quad_Nect (1)_2_bot"):
+        w, h = d["size"]
+        children.append(sprite("Damage", "roundedBar", (w * 0.8, h * 0.8), (0, 0), None, 3, "BLOCKCOLOR"))
+    return {"name": d["name"], "position": list(d["at"]), "components": comps, "children": children}
+
+
+def fighter(kind):
+    side = kind["side"]
+    root_comps = [
+        {"type": "RigidBody", "mass": kind["coreMass"], "inertia": 0.6, "linearDrag": 0.4, "angularDrag": 2.0},
+        {"type": "SetupScript", "colorNormal": kind["color"], "colorHit": kind["hit"], "coloHitA": "#ffffff",
+         "nameLayer_body": side, "timedelay": 0.12, "fix_nameOfLayer": kind["layer"], "autoAttack": True,
+         "ratioAttack": kind["ratioAttack"]},
+        {"type": "MovementScript", "rigi2d": "@.", "moveSpeed": kind["moveSpeed"], "power": kind["power"],
+         "timeLockControl": kind["lock"]},
+        {"type": "HealthScript", "health": kind["health"],
+         "SPR_S_C": ["@./1Quad_Nect /Damage#SpriteRenderer", "@./1Quad_Nect (1)_2_bot/Damage#SpriteRenderer"]},
+    ]
+    root_comps += kind["driver"]
+    point = "FollowPoint" if side == "Player" else "CenterPoint"
+    children = [{"name": point, "position": [0, 0.6]}] + [limb(d, kind) for d in LIMBS]
+    return {"name": kind["name"], "tag": "Player" if side == "Player" else "Enemy", "layer": kind["layer"],
+            "components": root_comps, "children": children}
+
+
+KINDS = {
+    "fighters/Player": dict(name="Player", side="Player", layer="Player1", color="#3ec1ff", hit="#ff5a3c",
+                            moveSpeed=12, power=110, lock=0.35, health=24, coreMass=1.4, zone=2.3,
+                            ratioAttack=100, driver=[{"type": "PlayerMovement", "movement": "@."}]),
+    "fighters/Enemy": dict(name="Enemy", side="Enemy", layer="Enemy1", color="#ff9f2e", hit="#ffffff",
+                           moveSpeed=9, power=95, lock=0.45, health=10, coreMass=1.4, zone=2.1, ratioAttack=70,
+                           driver=[{"type": "EnemyMovement"}]),
+}
+
+
+def main():
+    for path, kind in KINDS.items():
+        out = os.path.join(ROOT, path + ".json")
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        with open(out, "w") as f:
+            json.dump(fighter(kind), f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
