@@ -14,6 +14,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Preferences.h"
+#include "game/progress/CoinManager.h"
+#include "game/fighter/Autopilot.h"
 
 namespace {
 
@@ -27,11 +30,13 @@ struct Options {
   std::string prefs;
   std::string contentDir;
   bool checkContent = false;
+  bool autopilot = false;
   std::string logLevel = "info";
 };
 
 // Every runtime the app makes gets the engine's systems here, in frame order.
-void addSystems(tb::Runtime& runtime, const Options& /*options*/) {
+void addSystems(tb::Runtime& runtime, const Options& options) {
+  if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
   runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
 }
 
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
   app.add_option("--prefs", o.prefs, "The preference file to use");
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's content/)");
   app.add_flag("--check-content", o.checkContent, "Load every scene and template, list every error, exit 1 on any");
+  app.add_flag("--autopilot", o.autopilot, "Steer player one toward the nearest enemy (for headless runs)");
   app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
   app.set_version_flag("--version", std::string("tumblebrawl ") + TB_VERSION);
   CLI11_PARSE(app, argc, argv);
@@ -114,9 +120,15 @@ int main(int argc, char** argv) {
   }
   tb::Random::seed(o.seedGiven ? o.seed : 0);
 
+  // Saved progress: a scene started directly (--scene) must still see the balance.
+  tb::Preferences::open(tb::Preferences::locate(o.prefs));
+  CoinManager::GetCoin();
+
   tb::Runtime runtime;
   runtime.setContent(&loader);
   addSystems(runtime, o);
   if (!startScene(runtime, loader, o)) return 1;
-  return runHeadless(runtime, o);
+  int rc = runHeadless(runtime, o);
+  tb::Preferences::onAppQuit();
+  return rc;
 }
