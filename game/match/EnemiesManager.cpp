@@ -1,0 +1,78 @@
+#include "game/match/EnemiesManager.h"
+
+#include <string>
+
+#include "engine/content/Registry.h"
+#include "engine/core/Runtime.h"
+#include "game/fighter/BadLogic.h"
+#include "game/fighter/HealthScript.h"
+#include "game/fx/TextCoinManager.h"
+#include "game/match/GUIManager.h"
+#include "game/progress/CoinManager.h"
+
+namespace {
+std::vector<tb::Ref<tb::SceneObject>> activeEnemies(tb::Runtime& runtime) {
+  std::vector<tb::Ref<tb::SceneObject>> out;
+  for (tb::SceneObject* o : runtime.findAllWithTag("Enemy")) out.emplace_back(o);
+  return out;
+}
+}  // namespace
+
+void EnemiesManager::awake() {
+  enemies = activeEnemies(object().runtime());
+  coinTemp = 0;
+  delaytakecoin = false;
+  if (GUIManager* gm = object().runtime().findOfType<GUIManager>()) modeSolo = gm->TwoPlayerSolo;
+}
+
+void EnemiesManager::onEnable() { Instance = this; }
+
+void EnemiesManager::start() { numTotalEnemy = static_cast<int>(enemies.size()); }
+
+void EnemiesManager::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void EnemiesManager::removeEnemy_(tb::Vec3 position) {
+  if (endlessMode) return;
+  --numTotalEnemy;
+  if (numTotalEnemy <= 0) {
+    if (!SpawnSmooth && !BadLogic::lose) {
+      BadLogic::win = true;
+      startRoutine(delayOnWin());
+    }
+  }
+  if (!delaytakecoin) {
+    if (coinTemp <= 20) coinTemp += 10;
+    startRoutine(delayTakeCoin());
+  }
+  CoinManager::coin += coinTemp;
+  if (TextCoinManager::Instance) TextCoinManager::Instance->playEffect(position, std::to_string(coinTemp));
+  CoinManager::UpCoin();
+}
+
+bool EnemiesManager::killAllEnemy() { return BadLogic::win; }
+
+void EnemiesManager::findeEnemies() { emiesFindNew = activeEnemies(object().runtime()); }
+
+void EnemiesManager::deleteAllEnemy() {
+  for (auto& e : emiesFindNew) {
+    tb::SceneObject* o = e.get();
+    if (!o || o->destroyed()) continue;
+    hp = o->getComponent<HealthScript>();
+    if (hp && !hp->deathed) hp->death();
+  }
+}
+
+tb::Routine EnemiesManager::delayOnWin() {
+  co_await tb::waitRealSeconds(5.0);
+}
+
+tb::Routine EnemiesManager::delayTakeCoin() {
+  co_await tb::waitSeconds(3.0);
+  delaytakecoin = false;
+}
+
+TB_COMPONENT(EnemiesManager) {
+  type.field("SpawnSmooth", &EnemiesManager::SpawnSmooth);
+}
