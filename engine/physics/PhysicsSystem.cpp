@@ -629,12 +629,16 @@ void PhysicsSystem::Impl::beforeStep() {
       rb->hasMoveTarget_ = false;
       rb->savedVelocity_ = fromB2(b->GetLinearVelocity());
       rb->restoreVelocity_ = true;
+      // Drag and gravity would stop the body short of its target.
+      b->SetLinearDamping(0);
+      b->SetGravityScale(0);
       b->SetLinearVelocity(toB2((rb->moveTarget_ - fromB2(b->GetPosition())) / dt));
     }
     if (rb->hasRotationTarget_) {
       rb->hasRotationTarget_ = false;
       rb->savedAngularVelocity_ = b->GetAngularVelocity();
       rb->restoreAngular_ = true;
+      b->SetAngularDamping(0);
       b->SetAngularVelocity((rb->rotationTarget_ * kDegToRad - b->GetAngle()) / dt);
     }
   }
@@ -654,10 +658,13 @@ void PhysicsSystem::Impl::afterStep() {
     if (rb->restoreVelocity_) {
       rb->restoreVelocity_ = false;
       b->SetLinearVelocity(toB2(rb->savedVelocity_));
+      b->SetLinearDamping(rb->linearDrag_);
+      b->SetGravityScale(rb->gravityScale_);
     }
     if (rb->restoreAngular_) {
       rb->restoreAngular_ = false;
       b->SetAngularVelocity(rb->savedAngularVelocity_);
+      b->SetAngularDamping(rb->angularDrag_);
     }
     // Parents come first, so a child body writes its world pose after its parent moved it.
     Transform& t = rb->transform();
