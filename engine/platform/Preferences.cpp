@@ -52,7 +52,12 @@ Store& store() {
   return s;
 }
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) {
+  std::string out(1, '"');
+  out += p.string();
+  out += '"';
+  return out;
+}
 std::string errnoText(int e) { return std::strerror(e); }
 
 fs::path withSuffix(const fs::path& p, const char* suffix) {
@@ -147,8 +152,30 @@ void put(std::string_view key, Preferences::Value value) {
   s.dirty = true;
 }
 
-std::string jsonString(const std::string& s) {
-  return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+// JSON text of a string that is already valid UTF-8 (the store keeps nothing else).
+void appendJsonString(std::string& out, std::string_view s) {
+  static const char hex[] = "0123456789abcdef";
+  out += '"';
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\u00";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
 }
 
 std::string floatText(float f) {
@@ -172,16 +199,18 @@ class Decoder {
   bool boolean(bool) { return scalar("true or false"); }
   bool number_integer(Json::number_integer_t v) {
     if (depth_ == 1 && top_ == "format") return format(v == 1, std::to_string(v));
-    if (depth_ == 2 && section_ == Section::Int) return putInt(v, std::to_string(v));
+    if (depth_ == 2 && section_ == Section::Int) return putInt(v, [v] { return std::to_string(v); });
     if (depth_ == 2 && section_ == Section::Float) return putFloat(static_cast<float>(v));
     return scalar("a whole number");
   }
   bool number_unsigned(Json::number_unsigned_t v) {
     if (depth_ == 1 && top_ == "format") return format(v == 1, std::to_string(v));
-    if (depth_ == 2 && section_ == Section::Int)
-      return putInt(v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                                      : static_cast<int64_t>(v),
-                    std::to_string(v));
+    if (depth_ == 2 && section_ == Section::Int) {
+      const int64_t clamped = v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                  ? std::numeric_limits<int64_t>::max()
+                                  : static_cast<int64_t>(v);
+      return putInt(clamped, [v] { return std::to_string(v); });
+    }
     if (depth_ == 2 && section_ == Section::Float) return putFloat(static_cast<float>(v));
     return scalar("a whole number");
   }
@@ -276,9 +305,10 @@ class Decoder {
     if (!ok) return fail("\"format\" is " + found + "; this version reads format 1");
     return true;
   }
-  bool putInt(int64_t v, const std::string& text) {
+  template <class Text>
+  bool putInt(int64_t v, Text text) {
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-      return fail("value of \"" + key_ + "\" in \"int\" (" + text + ") does not fit a 32-bit int");
+      return fail("value of \"" + key_ + "\" in \"int\" (" + text() + ") does not fit a 32-bit int");
     return putValue(static_cast<int32_t>(v));
   }
   bool putFloat(float f) { return putValue(f); }
@@ -399,7 +429,8 @@ fs::path damagedName(const fs::path& p) {
   fs::path candidate = base;
   for (int n = 2; pathExists(candidate); ++n) {
     candidate = base;
-    candidate += "-" + std::to_string(n);
+    candidate += "-";
+    candidate += std::to_string(n);
   }
   return candidate;
 }
@@ -637,16 +668,22 @@ void Preferences::handleEvent(const SDL_Event& event) {
 
 std::string Preferences::encode(const Values& values) {
   std::string ints, floats, strings;
-  auto add = [](std::string& section, const std::string& key, const std::string& value) {
+  auto add = [](std::string& section, const std::string& key) -> std::string& {
     section += section.empty() ? "\n    " : ",\n    ";
-    section += jsonString(key);
+    // Keys and strings reach the store only as valid UTF-8; a stray one is still never written raw.
+    appendJsonString(section, validUtf8(key) ? key : toValidUtf8(key));
     section += ": ";
-    section += value;
+    return section;
   };
   for (auto& [key, value] : values) {
-    if (auto* i = std::get_if<int32_t>(&value)) add(ints, key, std::to_string(*i));
-    else if (auto* f = std::get_if<float>(&value)) add(floats, key, floatText(*f));
-    else add(strings, key, jsonString(std::get<std::string>(value)));
+    if (auto* i = std::get_if<int32_t>(&value)) {
+      add(ints, key) += std::to_string(*i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+      add(floats, key) += floatText(*f);
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      appendJsonString(add(strings, key), validUtf8(text) ? text : toValidUtf8(text));
+    }
   }
   auto close = [](std::string& section) { return section.empty() ? std::string("{}") : "{" + section + "\n  }"; };
   return "{\n  \"format\": 1,\n  \"int\": " + close(ints) + ",\n  \"float\": " + close(floats) +
