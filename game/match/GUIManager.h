@@ -12,4 +12,7 @@ class GUIManager : public tb::Behaviour {
   void onDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
+
+  // The lose screen, shown 5 s after the player's death; arrives with the match flow.
+  void OnLose() {}
 };

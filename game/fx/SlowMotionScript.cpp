@@ -1,0 +1,5 @@
+#include "game/fx/SlowMotionScript.h"
+
+#include "engine/content/Registry.h"
+
+TB_COMPONENT(SlowMotionScript) {}

@@ -1,0 +1,5 @@
+#include "game/match/EndlessModeManager.h"
+
+#include "engine/content/Registry.h"
+
+TB_COMPONENT(EndlessModeManager) {}
