@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/ui/UIEvent.h"
+
+union SDL_Event;
+
+namespace tb {
+
+class Graphic;
+class Runtime;
+class ScrollRect;
+class Selectable;
+enum class MoveDirection;
+
+// Routes pointer, touch, keyboard and gamepad input to the widgets of one runtime.
+//
+// A press goes to the topmost raycast target under it (canvases by drawing order, later
+// siblings over earlier ones) and from there to the nearest widget above that graphic: an
+// interactable button takes it, anything else (a blocker panel, a disabled button) swallows
+// it. Releasing over the pressed button clicks it. A press inside a scroll view that moves
+// more than dragThreshold pixels drags the view instead; a slider follows the pointer at once.
+// Each pointer (the mouse, each finger) is followed on its own.
+//
+// Keys move a focus between the interactable buttons that can be seen (not covered by
+// another widget), Submit presses the focused one, and Escape or the gamepad's back button
+// raise onBack. Positions are screen pixels, origin lower-left, y up.
+class EventSystem : public System {
+ public:
+  static constexpr int kMouse = -1;
+  enum class Key { Up, Down, Left, Right, Submit, Back };
+
+  explicit EventSystem(Runtime& runtime);
+  // The runtime's event system, or null.
+  static EventSystem* of(Runtime& runtime);
+  // Adds one to the runtime if it has none (call outside a frame).
+  static EventSystem& install(Runtime& runtime);
+
+  void pointerDown(int pointer, Vec2 screen);
+  void pointerMove(int pointer, Vec2 screen);
+  void pointerUp(int pointer, Vec2 screen);
+  // The pointer went away without a release (a lost window, a cancelled touch): no click.
+  void pointerCancel(int pointer);
+  void keyPressed(Key key);
+  // Feeds one SDL event; windowSize is the window in the units SDL reports mouse positions
+  // in. True when the UI used it (the event should not steer the game as well).
+  bool handleEvent(const SDL_Event& event, Vec2 windowSize);
+
+  // The topmost raycast target at a screen point, or null.
+  Graphic* raycast(Vec2 screen) const;
+  bool isOverWidget(Vec2 screen) const { return raycast(screen) != nullptr; }
+  // A press of this pointer started on a widget and is still held.
+  bool pointerOnWidget(int pointer) const;
+
+  Selectable* selected() const { return selected_.get(); }
+  void setSelected(Selectable* s);
+
+  UIEvent<> onBack;
+  // Whether Back was pressed in the current frame.
+  bool backPressed() const;
+
+  float dragThreshold = 10;
+
+  // Each frame: canvases fit the screen, positions follow their anchors, widgets show their state.
+  void layout();
+  void pollInput() override { layout(); }
+
+ private:
+  struct Pointer {
+    Vec2 down;
+    Ref<Selectable> press;
+    Ref<ScrollRect> scroll;
+    bool onWidget = false;
+    bool draggingSelf = false;
+    bool draggingScroll = false;
+  };
+
+  Selectable* widgetAt(Vec2 screen, Graphic** hit = nullptr) const;
+  void hover(Vec2 screen);
+  void navigate(MoveDirection d);
+  bool reachable(const Selectable& s) const;
+
+  Runtime& runtime_;
+  std::map<int, Pointer> pointers_;
+  std::map<int64_t, int> fingers_;
+  Ref<Selectable> selected_;
+  Ref<Selectable> hovered_;
+  uint64_t backFrame_ = UINT64_MAX;
+};
+
+}  // namespace tb

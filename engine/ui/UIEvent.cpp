@@ -1,0 +1,68 @@
+#include "engine/ui/UIEvent.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace tb {
+
+void BoundCall::run() const {
+  SceneObject* o = object.get();
+  if (!o) return;  // the target went away: nothing to call
+  if (setActive) {
+    o->setActive(*setActive);
+    return;
+  }
+  if (!component.get() && !method.empty()) {
+    o->sendMessage(method);
+    return;
+  }
+  if (Component* c = component.get(); c && !c->call(method))
+    Log::warning("ui: \"" + o->path() + "\" has no method \"" + method + "\" to call");
+}
+
+std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindContext& ctx) {
+  if (!j.is_array()) return "expected a list of {\"target\": \"@path\", \"method\": \"name\"}";
+  calls.clear();
+  calls.resize(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    const Json& e = j[i];
+    std::string at = "item " + std::to_string(i) + ": ";
+    if (!e.is_object()) return at + "expected {\"target\": \"@path\", \"method\": \"name\"}";
+    for (auto& [k, v] : e.items())
+      if (k != "target" && k != "method" && k != "setActive") return at + "unknown key \"" + k + "\" (target, method, setActive)";
+    if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().rfind('@', 0) != 0)
+      return at + "\"target\" must be a reference \"@path\"";
+    bool hasMethod = e.contains("method"), hasActive = e.contains("setActive");
+    if (hasMethod == hasActive) return at + "give either \"method\" or \"setActive\"";
+    BoundCall& call = calls[i];
+    if (hasMethod) {
+      if (!e["method"].is_string() || e["method"].get<std::string>().empty()) return at + "\"method\" must be a name";
+      call.method = e["method"].get<std::string>();
+    } else {
+      if (!e["setActive"].is_boolean()) return at + "\"setActive\" must be true or false";
+      call.setActive = e["setActive"].get<bool>();
+    }
+    std::string method = call.method;
+    ctx.deferReference(e["target"].get<std::string>(), ctx.jsonPath() + "/" + std::to_string(i),
+                       [&call, method](SceneObject* o, const std::string& type) -> std::string {
+                         call.object = o;
+                         if (method.empty()) return "";
+                         if (!type.empty()) {
+                           for (auto& c : o->components())
+                             if (c->type() && c->type()->name == type) {
+                               if (!c->type()->methods.count(method))
+                                 return type + " has no method \"" + method + "\" that content may call";
+                               call.component = c.get();
+                               return "";
+                             }
+                           return "object \"" + o->path() + "\" has no " + type;
+                         }
+                         for (auto& c : o->components())
+                           if (c->type() && c->type()->methods.count(method)) return "";
+                         return "no component of \"" + o->path() + "\" has a method \"" + method + "\" that content may call";
+                       });
+  }
+  return "";
+}
+
+}  // namespace tb
