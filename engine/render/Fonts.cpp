@@ -1,0 +1,122 @@
+#include "engine/render/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace tb {
+namespace {
+
+constexpr std::array<int, 14> kBuckets = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
+constexpr const char* kFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+constexpr const char* kDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
+                                 "/usr/share/fonts/TTF/", "/system/fonts/"};
+
+struct Cache {
+  std::map<int, TTF_Font*> fonts;  // face * 1000 + bucket
+  std::map<uint64_t, Fonts::GlyphMetrics> glyphs;
+  bool ttfReady = false;
+  bool warned[2] = {false, false};
+  ~Cache() {
+    for (auto& [k, f] : fonts)
+      if (f) TTF_CloseFont(f);
+    if (ttfReady) TTF_Quit();
+  }
+};
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+}  // namespace
+
+int Fonts::bucketFor(float pixelSize) {
+  for (int b : kBuckets)
+    if (static_cast<float>(b) >= pixelSize - 0.01f) return b;
+  return kBuckets.back();
+}
+
+TTF_Font* Fonts::font(FontFace face, int bucket) {
+  Cache& c = cache();
+  int key = static_cast<int>(face) * 1000 + bucket;
+  auto it = c.fonts.find(key);
+  if (it != c.fonts.end()) return it->second;
+  if (!c.ttfReady) {
+    if (TTF_Init() != 0) {
+      Log::error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+      return c.fonts[key] = nullptr;
+    }
+    c.ttfReady = true;
+  }
+  TTF_Font* f = nullptr;
+  const int fi = static_cast<int>(face);
+  for (const char* dir : kDirs) {
+    f = TTF_OpenFont((std::string(dir) + kFiles[fi]).c_str(), bucket);
+    if (f) break;
+  }
+  if (!f && !c.warned[fi]) {
+    c.warned[fi] = true;
+    Log::error(std::string("text: cannot open ") + kFiles[fi] +
+               " (install the fonts-dejavu-core package); text in this face is not drawn");
+  }
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return c.fonts[key] = f;
+}
+
+float Fonts::lineHeight(FontFace face, int bucket) {
+  TTF_Font* f = font(face, bucket);
+  return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(bucket);
+}
+
+Fonts::GlyphMetrics Fonts::glyph(FontFace face, int bucket, char32_t cp) {
+  Cache& c = cache();
+  uint64_t key = (static_cast<uint64_t>(face) << 48) | (static_cast<uint64_t>(bucket) << 32) | cp;
+  auto it = c.glyphs.find(key);
+  if (it != c.glyphs.end()) return it->second;
+  GlyphMetrics m;
+  if (TTF_Font* f = font(face, bucket)) {
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphIsProvided32(f, cp) && TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+      m.advance = static_cast<float>(advance);
+      m.present = true;
+    }
+  }
+  return c.glyphs[key] = m;
+}
+
+float Fonts::kerning(FontFace face, int bucket, char32_t previous, char32_t cp) {
+  TTF_Font* f = font(face, bucket);
+  if (!f || !previous) return 0;
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, previous, cp));
+}
+
+char32_t Fonts::nextCodepoint(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b0 = byte(i);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int extra = (b0 >> 5) == 6 ? 1 : (b0 >> 4) == 14 ? 2 : (b0 >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = b0 & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char b = byte(i + static_cast<size_t>(k));
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+}  // namespace tb

@@ -1,0 +1,45 @@
+#include "engine/render/Renderable.h"
+
+#include <algorithm>
+
+namespace tb {
+namespace {
+struct Registry {
+  std::vector<Renderable*> list;
+  size_t live = 0;
+  uint64_t nextSerial = 1;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+Renderable::Renderable() {
+  Registry& r = registry();
+  // Compact when more than half the slots are empty; creation order is kept.
+  if (r.list.size() > 64 && r.live * 2 < r.list.size()) {
+    size_t j = 0;
+    for (Renderable* p : r.list)
+      if (p) {
+        p->slot_ = j;
+        r.list[j++] = p;
+      }
+    r.list.resize(j);
+  }
+  slot_ = r.list.size();
+  serial_ = r.nextSerial++;
+  r.list.push_back(this);
+  ++r.live;
+}
+
+Renderable::~Renderable() {
+  Registry& r = registry();
+  r.list[slot_] = nullptr;
+  --r.live;
+  if (r.live == 0) r.list.clear();
+}
+
+const std::vector<Renderable*>& Renderable::all() { return registry().list; }
+
+}  // namespace tb

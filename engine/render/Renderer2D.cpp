@@ -1,0 +1,338 @@
+#include "engine/render/Renderer2D.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Screen.h"
+
+namespace tb {
+
+static_assert(sizeof(Painter::Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Painter::Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Painter::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kPadding = 2;
+
+// White pixels whose alpha is `coverage(x + 0.5, y + 0.5)`, so tinting never darkens edges.
+template <class F>
+std::vector<uint8_t> paint(int w, int h, F coverage) {
+  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+      px[static_cast<size_t>((y * w + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    }
+  return px;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer2D> Renderer2D::forWindow(SDL_Window* window, bool vsync) {
+  std::unique_ptr<Renderer2D> r(new Renderer2D());
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+  if (!r->renderer_) {
+    Log::warning(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r->renderer_) {
+    Log::error(std::string("renderer: cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+    Log::info(std::string("renderer: ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+  if (!r->init()) return nullptr;
+  return r;
+}
+
+std::unique_ptr<Renderer2D> Renderer2D::offscreen(int w, int h) {
+  std::unique_ptr<Renderer2D> r(new Renderer2D());
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!r->surface_) {
+    Log::error(std::string("renderer: cannot create an offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->renderer_) {
+    Log::error(std::string("renderer: cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!r->init()) return nullptr;
+  return r;
+}
+
+Renderer2D::~Renderer2D() {
+  for (Page& p : pages_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool Renderer2D::init() {
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  makeSprites();
+  return !pages_.empty();
+}
+
+bool Renderer2D::insert(int w, int h, const uint8_t* rgba, AtlasFrame& out, bool inset) {
+  if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
+  auto fits = [&](Page& p) {
+    if (p.cursorX + w + kPadding > kPageSize) {  // next shelf
+      p.shelfY += p.shelfH;
+      p.shelfH = 0;
+      p.cursorX = kPadding;
+    }
+    return p.shelfY + h + kPadding <= kPageSize;
+  };
+  if (pages_.empty() || !fits(pages_.back())) {
+    Page p;
+    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (!p.texture) {
+      Log::error(std::string("renderer: cannot create an atlas texture: ") + SDL_GetError());
+      return false;
+    }
+    std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
+    SDL_UpdateTexture(p.texture, nullptr, clear.data(), kPageSize * 4);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    p.shelfY = kPadding;
+    p.cursorX = kPadding;
+    pages_.push_back(p);
+    if (!fits(pages_.back())) return false;
+  }
+  Page& p = pages_.back();
+  SDL_Rect dst{p.cursorX, p.shelfY, w, h};
+  SDL_UpdateTexture(p.texture, &dst, rgba, w * 4);
+  const float s = 1.0f / kPageSize;
+  const float in = inset ? 0.5f : 0.0f;
+  out.page = static_cast<uint16_t>(pages_.size() - 1);
+  out.u0 = (dst.x + in) * s;
+  out.v0 = (dst.y + in) * s;
+  out.u1 = (dst.x + w - in) * s;
+  out.v1 = (dst.y + h - in) * s;
+  out.width = w;
+  out.height = h;
+  p.cursorX += w + kPadding;
+  p.shelfH = std::max(p.shelfH, h + kPadding);
+  return true;
+}
+
+void Renderer2D::makeSprites() {
+  auto put = [this](SpriteId id, int w, int h, const std::vector<uint8_t>& px, bool inset) {
+    insert(w, h, px.data(), sprites_[static_cast<size_t>(id)], inset);
+  };
+  put(SpriteId::Box, 8, 8, paint(8, 8, [](float, float) { return 1.0f; }), true);
+
+  // Corners of radius R around a solid middle of M texels; the painter slices it in nine.
+  constexpr float R = 32, M = 4;
+  constexpr int N = static_cast<int>(2 * R + M);
+  auto rounded = paint(N, N, [&](float x, float y) {
+    float dx = std::max({R - x, 0.0f, x - (R + M)});
+    float dy = std::max({R - y, 0.0f, y - (R + M)});
+    return R - std::sqrt(dx * dx + dy * dy) + 0.5f;
+  });
+  put(SpriteId::RoundedBar, N, N, rounded, false);
+  sprites_[static_cast<size_t>(SpriteId::RoundedPanel)] = sprites_[static_cast<size_t>(SpriteId::RoundedBar)];
+
+  put(SpriteId::Circle, 128, 128, paint(128, 128, [](float x, float y) {
+        return 63.5f - std::hypot(x - 64, y - 64);
+      }), false);
+  put(SpriteId::Ring, 128, 128, paint(128, 128, [](float x, float y) {
+        float d = std::hypot(x - 64, y - 64);
+        return std::min(63.5f - d, d - 53.5f);
+      }), false);
+  put(SpriteId::SoftDot, 64, 64, paint(64, 64, [](float x, float y) {
+        float t = std::min(std::hypot(x - 32, y - 32) / 32.0f, 1.0f);
+        return (1 - t) * (1 - t);
+      }), false);
+  put(SpriteId::Gradient, 4, 128, paint(4, 128, [](float, float y) { return 1.0f - y / 128.0f; }), true);
+}
+
+const Renderer2D::Glyph* Renderer2D::glyph(FontFace face, int bucket, char32_t cp) {
+  uint64_t key = (static_cast<uint64_t>(face) << 48) | (static_cast<uint64_t>(bucket) << 32) | cp;
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second.get();
+  std::unique_ptr<Glyph> g;
+  TTF_Font* font = Fonts::font(face, bucket);
+  if (font && Fonts::glyph(face, bucket, cp).present) {
+    int minx = 0, maxx, miny, maxy, advance;
+    TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance);
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (s) {
+      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      if (c) {
+        std::vector<uint8_t> px(static_cast<size_t>(c->w * c->h * 4));
+        for (int y = 0; y < c->h; ++y) {
+          const uint8_t* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+          for (int x = 0; x < c->w; ++x) {
+            uint8_t* d = &px[static_cast<size_t>((y * c->w + x) * 4)];
+            d[0] = d[1] = d[2] = 255;
+            d[3] = row[x * 4 + 3];
+          }
+        }
+        g = std::make_unique<Glyph>();
+        // A glyph that reaches left of the pen is rendered from its leftmost ink.
+        g->offsetX = static_cast<float>(std::min(0, minx));
+        if (!insert(c->w, c->h, px.data(), g->frame, false)) g.reset();
+        SDL_FreeSurface(c);
+      }
+    }
+  }
+  Glyph* raw = g.get();
+  glyphs_[key] = std::move(g);
+  return raw;
+}
+
+void Renderer2D::beginFrame(Color bg) {
+  int w = width_, h = height_;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  width_ = w;
+  height_ = h;
+  stats_ = {};
+  stats_.atlasPages = static_cast<int>(pages_.size());
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  auto to8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  SDL_SetRenderDrawColor(renderer_, to8(bg.r), to8(bg.g), to8(bg.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void Renderer2D::submit(Painter& painter) {
+  auto& items = painter.items();
+  sorted_.assign(items.begin(), items.end());
+  std::sort(sorted_.begin(), sorted_.end(), [](const Painter::Item& a, const Painter::Item& b) {
+    return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
+  });
+  const auto& verts = painter.vertices();
+  const auto& clips = painter.clips();
+  const SDL_Vertex* sdlVerts = reinterpret_cast<const SDL_Vertex*>(verts.data());
+  stats_.items += static_cast<int>(sorted_.size());
+  size_t i = 0;
+  while (i < sorted_.size()) {
+    const uint16_t page = sorted_[i].page;
+    const uint16_t clip = sorted_[i].clip;
+    indices_.clear();
+    for (; i < sorted_.size() && sorted_[i].page == page && sorted_[i].clip == clip; ++i) {
+      const Painter::Item& it = sorted_[i];
+      for (uint32_t q = 0; q < it.vertexCount; q += 4) {
+        int b = static_cast<int>(it.firstVertex + q);
+        indices_.insert(indices_.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+      }
+    }
+    if (indices_.empty() || page >= pages_.size()) continue;
+    if (clip) {
+      const ScreenRect& r = clips[clip - 1];
+      SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(height_ - (r.y + r.h))),
+                    static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+      if (rect.w <= 0 || rect.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &rect);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_RenderGeometry(renderer_, pages_[page].texture, sdlVerts, static_cast<int>(verts.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.submissions;
+    stats_.quads += static_cast<int>(indices_.size() / 6);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  stats_.atlasPages = static_cast<int>(pages_.size());
+}
+
+void Renderer2D::present() {
+  if (!surface_) SDL_RenderPresent(renderer_);
+  else SDL_RenderFlush(renderer_);
+}
+
+std::vector<uint8_t> Renderer2D::readPixels() {
+  std::vector<uint8_t> out;
+  SDL_RenderFlush(renderer_);
+  if (surface_) {
+    out.resize(static_cast<size_t>(surface_->w * surface_->h * 4));
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < surface_->h; ++y)
+      std::copy_n(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch, surface_->w * 4,
+                  out.begin() + static_cast<std::ptrdiff_t>(y * surface_->w * 4));
+    SDL_UnlockSurface(surface_);
+    return out;
+  }
+  out.resize(static_cast<size_t>(width_ * height_ * 4));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width_ * 4) != 0) out.clear();
+  return out;
+}
+
+std::array<uint8_t, 4> Renderer2D::pixel(int x, int y) {
+  std::array<uint8_t, 4> p{0, 0, 0, 0};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return p;
+  SDL_RenderFlush(renderer_);
+  const int row = height_ - 1 - y;
+  if (surface_) {
+    SDL_LockSurface(surface_);
+    const uint8_t* src = static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch + x * 4;
+    std::copy_n(src, 4, p.begin());
+    SDL_UnlockSurface(surface_);
+  } else {
+    SDL_Rect r{x, row, 1, 1};
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p.data(), 4);
+  }
+  return p;
+}
+
+bool Renderer2D::writePng(const std::string& path, std::string& error) {
+  std::vector<uint8_t> rgba = readPixels();
+  if (rgba.empty()) {
+    error = "cannot read the frame's pixels";
+    return false;
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot open " + path + " for writing";
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(f);
+    error = "libpng could not start";
+    return false;
+  }
+  std::vector<uint8_t> rgb(static_cast<size_t>(width_ * 3));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    error = "libpng failed writing " + path;
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* src = &rgba[static_cast<size_t>(y * width_ * 4)];
+    for (int x = 0; x < width_; ++x) std::copy_n(src + x * 4, 3, &rgb[static_cast<size_t>(x * 3)]);
+    png_write_row(png, rgb.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(f) != 0) {
+    error = "cannot finish writing " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tb
