@@ -69,41 +69,45 @@ class PreferencesDurability : public PrefsFolder {};
 TEST_F(PreferencesDurability, KilledWhileFlushingLeavesTheOldOrTheNewState) {
   std::mt19937 rng(20240611);
   int last = 0;
-  int progressed = 0;
   const fs::path bak = dir / "prefs.json.bak";
   for (int round = 0; round < 120; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
       Log::setLevel(LogLevel::Off);
+      ::close(ready[0]);
       P::open(file);
       for (int k = P::getInt("N") + 1;; ++k) {
         writeState(k);
         P::flush();
+        if (ready[1] >= 0) {
+          // After one completed flush the parent picks its moment among the following ones.
+          [[maybe_unused]] ssize_t n = ::write(ready[1], "r", 1);
+          ::close(ready[1]);
+          ready[1] = -1;
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 25000));
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 8000));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    if (!fs::exists(file)) {
-      ASSERT_EQ(last, 0) << "the file vanished after it had been written";
-      continue;
-    }
     const int k = stateOf(onDisk(file));
-    ASSERT_GE(k, last);
-    if (k > last) ++progressed;
+    ASSERT_GT(k, last);
     last = k;
     if (fs::exists(bak)) {
-      const int b = stateOf(onDisk(bak));
-      EXPECT_LE(b, k);
+      EXPECT_LE(stateOf(onDisk(bak)), k);  // equal when killed between keeping the copy and the rename
     }
   }
   EXPECT_TRUE(filesWith(".damaged-").empty());
-  // Most kills must have landed after at least one more flush, or the test proved little.
-  EXPECT_GT(progressed, 60);
 }
 
 TEST_F(PreferencesDurability, FlushIntoAReadOnlyFolderLogsAndKeepsTheValues) {
