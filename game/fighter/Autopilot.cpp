@@ -24,7 +24,5 @@ void Autopilot::pollInput() {
       best = d;
     }
   }
-  Vec2 steer = best.normalized();
-  Input::setAxis("Horizontal", steer.x);
-  Input::setAxis("Vertical", steer.y);
+  Input::setAutopilot(1, best.normalized());
 }
