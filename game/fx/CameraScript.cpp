@@ -56,10 +56,58 @@ void CameraScript::_RemoveTarger(const tb::Transform* id) {
 
 bool CameraScript::check(tb::Vec3) const { return false; }
 
-void CameraScript::lateUpdate() {}
+void CameraScript::lateUpdate() {
+  if (BadLogic::pause) return;
+  tempDistanceMax = 0;
+  xMax = 0;
+  yMax = 0;
+  countIndex = 0;
+  tb::Transform& cam = transform();
+  const tb::Vec3 camPos = cam.position();
+  for (auto& slot : enemiesTrans) {
+    tb::SceneObject* o = slot.get();
+    if (!o || o->destroyed()) {
+      if (!styleA) startSmooth();
+      continue;
+    }
+    const tb::Vec3 p = o->transform().position();
+    const float d = tb::Vec3::distance(camPos, p);
+    if (d > tempDistanceMax) {
+      tempDistanceMax = d;
+      point_Cam_check = p;
+    }
+    xMax += p.x;
+    yMax += p.y;
+    ++countIndex;
+  }
+  ++countIndex;
+  const tb::Vec3 playerPos = player ? player->transform().position() : tb::Vec3{};
+  target = {(xMax + playerPos.x) / static_cast<float>(countIndex), (yMax + playerPos.y) / static_cast<float>(countIndex),
+            -10.0f};
+  if (tb::Vec3::distance(camPos, playerPos) > tb::Vec3::distance(camPos, point_Cam_check)) point_Cam_check = playerPos;
+
+  if (styleA) {
+    // A fixed share per frame, so slow motion does not slow the glide.
+    cam.setPosition(tb::Vec3::lerp(camPos, target, 0.05f));
+    if (!blockStyleA) {
+      blockStyleA = true;
+      startRoutine(endCheck());
+      if (OldTV) OldTV->PlayOldTV();
+    }
+  } else {
+    cam.setPosition(target);
+  }
+  contact = tb::Vec3::distance(cam.position(), target) <= 0.05f;
+}
 
 tb::Routine CameraScript::endCheck() {
-  co_await tb::waitRealSeconds(0.5);
+  for (;;) {
+    co_await tb::waitRealSeconds(0.5);
+    if (contact) {
+      styleA = false;
+      co_return;
+    }
+  }
 }
 
 TB_COMPONENT(CameraScript) {

@@ -27,7 +27,11 @@ void EnemiesManager::awake() {
 
 void EnemiesManager::onEnable() { Instance = this; }
 
-void EnemiesManager::start() { numTotalEnemy = static_cast<int>(enemies.size()); }
+void EnemiesManager::start() {
+  // Scene objects attached after the roster in the same load exist by now; nothing has spawned yet.
+  enemies = activeEnemies(object().runtime());
+  numTotalEnemy = static_cast<int>(enemies.size());
+}
 
 void EnemiesManager::onDestroy() {
   if (Instance == this) Instance = nullptr;

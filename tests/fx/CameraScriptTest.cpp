@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "game/fighter/BadLogic.h"
+#include "game/fx/CameraScript.h"
+#include "game/match/EnemiesManager.h"
+#include "game/match/GUIManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace tb::test {
+namespace {
+
+// A player root with a "FollowPoint", enemies with "CenterPoint" and a neck child, a roster
+// and a camera at depth -10, all made in code at the given points.
+struct Fight {
+  explicit Fight(TestWorld& w, Vec3 player, std::vector<Vec3> enemyPoints, bool boxer = false) : w(w) {
+    if (boxer) w.create("Match")->addComponent<GUIManager>()->modeBoxer = true;
+    SceneObject* p = w.create("Player");
+    p->tag = "Player";
+    follow = w.create("FollowPoint", p);
+    follow->transform().setPosition(player);
+    for (size_t i = 0; i < enemyPoints.size(); ++i) {
+      SceneObject* e = w.create("Enemy " + std::to_string(i));
+      e->tag = "Enemy";
+      SceneObject* c = w.create("CenterPoint", e);
+      c->transform().setPosition(enemyPoints[i]);
+      SceneObject* neck = w.create("1Quad_Nect (1)_2_bot", e);
+      neck->transform().setPosition(enemyPoints[i] + Vec3{0, 1, 0});
+      enemies.push_back(e);
+      centers.push_back(c);
+    }
+    roster = w.create("Roster")->addComponent<EnemiesManager>();
+    SceneObject* camObject = w.runtime().createDetached("Main Camera");
+    camObject->transform().setPosition({0, 0, -10});
+    cam = camObject->addComponent<CameraScript>();
+    cam->enemiesManager = roster;
+    w.runtime().attach(camObject, nullptr);
+  }
+  Vec3 camPos() const { return cam->transform().position(); }
+  // Steps frames until the end check has turned the glide off; false if it never does.
+  bool settle(int maxFrames = 1200) {
+    for (int i = 0; i < maxFrames && cam->styleA; ++i) w.step();
+    return !cam->styleA;
+  }
+
+  TestWorld& w;
+  SceneObject* follow;
+  std::vector<SceneObject*> enemies;
+  std::vector<SceneObject*> centers;
+  EnemiesManager* roster;
+  CameraScript* cam;
+};
+
+TEST(CameraScript, AimsAtTheAverageOfThePlayerAndTheLivingEnemies) {
+  struct Case {
+    const char* name;
+    Vec3 player;
+    std::vector<Vec3> enemies;
+    Vec3 target;
+  };
+  const std::vector<Case> cases = {
+      {"no enemies", {2, -3, 0}, {}, {2, -3, -10}},
+      {"two enemies", {0, 0, 0}, {{3, 0, 0}, {0, 3, 0}}, {1, 1, -10}},
+      {"three enemies", {-4, 2, 0}, {{4, 2, 0}, {8, -6, 0}, {0, 10, 0}}, {2, 2, -10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    Fight f(w, c.player, c.enemies);
+    w.step();
+    EXPECT_EQ(CameraScript::Instance, f.cam);
+    EXPECT_EQ(f.cam->player.get(), f.follow);
+    ASSERT_EQ(f.cam->enemiesTrans.size(), c.enemies.size());
+    EXPECT_EQ(f.cam->countIndex, int(c.enemies.size()) + 1);
+    EXPECT_NEAR(f.cam->target.x, c.target.x, 1e-5f);
+    EXPECT_NEAR(f.cam->target.y, c.target.y, 1e-5f);
+    EXPECT_EQ(f.cam->target.z, -10.0f);
+  }
+}
+
+TEST(CameraScript, GlidesAtTheStartThenSnapsOnceItHasCaughtUp) {
+  TestWorld w;
+  Fight f(w, {0, 0, 0}, {{6, 0, 0}, {0, 6, 0}});
+  w.step();
+  // Smooth style: 5 % of the way per frame.
+  EXPECT_TRUE(f.cam->styleA);
+  EXPECT_TRUE(f.cam->blockStyleA);
+  EXPECT_NEAR(f.camPos().x, 0.1f, 1e-5f);
+  EXPECT_NEAR(f.camPos().y, 0.1f, 1e-5f);
+  EXPECT_FALSE(f.cam->contact);
+  // The glide is counted in frames, so slow motion does not slow it.
+  w.setTimeScale(0.05f);
+  w.step();
+  EXPECT_NEAR(f.camPos().x, 0.1f + 0.05f * 1.9f, 1e-5f);
+  w.setTimeScale(1.0f);
+
+  ASSERT_TRUE(f.settle());
+  EXPECT_TRUE(f.cam->contact);
+  // Snap style: the camera sits exactly on the aim point every frame.
+  f.enemies[0]->findChild("CenterPoint")->transform().setPosition({12, 0, 0});
+  w.step();
+  EXPECT_FALSE(f.cam->styleA);
+  EXPECT_EQ(f.camPos(), (Vec3{4, 2, -10}));
+
+  // A smooth period asked for (as after a revive) glides again until it catches up.
+  f.cam->slowCam();
+  EXPECT_TRUE(f.cam->styleA);
+  EXPECT_FALSE(f.cam->blockStyleA);
+  f.centers[1]->transform().setPosition({0, 12, 0});
+  w.step();
+  EXPECT_TRUE(f.cam->blockStyleA);
+  EXPECT_NEAR(f.camPos().y, 2 + 0.05f * (4 - 2), 1e-5f);
+  EXPECT_TRUE(f.settle());
+}
+
+TEST(CameraScript, ADeadEnemysSlotStaysEmptyAndKeepsTheCameraGliding) {
+  TestWorld w;
+  Fight f(w, {0, 0, 0}, {{3, 0, 0}, {0, 3, 0}});
+  w.step();
+  ASSERT_TRUE(f.settle());
+
+  f.cam->_RemoveTarger(&f.centers[0]->transform());
+  EXPECT_EQ(f.cam->enemiesTrans[0].get(), nullptr);
+  EXPECT_EQ(f.cam->enemiesTrans[1].get(), f.centers[1]);
+  w.step();
+  EXPECT_TRUE(f.cam->styleA) << "an empty slot turns the glide back on";
+  EXPECT_EQ(f.cam->countIndex, 2);
+  EXPECT_NEAR(f.cam->target.x, 0, 1e-5f);
+  EXPECT_NEAR(f.cam->target.y, 1.5f, 1e-5f);
+
+  // Whenever an end check finds it caught up, the next frame sees the empty slot again.
+  for (int i = 0; i < 300; ++i) {
+    w.step();
+    ASSERT_TRUE(f.cam->styleA || !f.cam->enemiesTrans[0]) << "frame " << i;
+    if (!f.cam->styleA) {
+      w.step();
+      EXPECT_TRUE(f.cam->styleA);
+    }
+  }
+
+  // A destroyed enemy counts as an empty slot too.
+  w.runtime().destroy(f.enemies[1]);
+  w.step();
+  w.step();
+  EXPECT_EQ(f.cam->countIndex, 1);
+  EXPECT_NEAR(f.cam->target.y, 0, 1e-5f);
+}
+
+TEST(CameraScript, BoxingModeAimsAtTheNeckSoACenterPointDeathEmptiesNothing) {
+  TestWorld w;
+  Fight f(w, {0, 0, 0}, {{3, 0, 0}}, true);
+  w.step();
+  ASSERT_EQ(f.cam->enemiesTrans.size(), 1u);
+  EXPECT_EQ(f.cam->enemiesTrans[0]->name, "1Quad_Nect (1)_2_bot");
+  EXPECT_NEAR(f.cam->target.y, 0.5f, 1e-5f);
+  f.cam->_RemoveTarger(f.centers[0]);
+  EXPECT_NE(f.cam->enemiesTrans[0].get(), nullptr);
+}
+
+TEST(CameraScript, HoldsStillWhilePaused) {
+  TestWorld w;
+  Fight f(w, {0, 0, 0}, {{3, 0, 0}, {0, 3, 0}});
+  w.step();
+  const Vec3 before = f.camPos();
+  const Vec3 aim = f.cam->target;
+  BadLogic::pause = true;
+  f.follow->transform().setPosition({30, 30, 0});
+  w.step(30);
+  EXPECT_EQ(f.camPos(), before);
+  EXPECT_EQ(f.cam->target, aim);
+  BadLogic::pause = false;
+  w.step();
+  EXPECT_NE(f.camPos(), before);
+}
+
+TEST(CameraScript, FarthestFighterIsTheOneTheViewTestLooksAt) {
+  TestWorld w;
+  Fight f(w, {0, 0, 0}, {{3, 0, 0}, {-7, 1, 0}});
+  w.step();
+  EXPECT_EQ(f.cam->point_Cam_check, (Vec3{-7, 1, 0}));
+  f.follow->transform().setPosition({0, -20, 0});
+  w.step();
+  EXPECT_EQ(f.cam->point_Cam_check, (Vec3{0, -20, 0})) << "the player when it is the farthest";
+}
+
+TEST(CameraScript, AddNewEnemiesReplacesTheSlotsAtTheEndOfTheFrame) {
+  TestWorld w;
+  Fight f(w, {0, 0, 0}, {{3, 0, 0}});
+  w.step();
+  ASSERT_TRUE(f.settle());
+  SceneObject* a = w.create("A");
+  a->transform().setPosition({6, 0, 0});
+  SceneObject* b = w.create("B");
+  b->transform().setPosition({0, 9, 0});
+  f.cam->addNewEnemies(2, {a, b, f.centers[0]});
+  EXPECT_TRUE(f.cam->styleA);
+  EXPECT_EQ(f.cam->enemiesTrans.size(), 1u);
+  w.step();
+  ASSERT_EQ(f.cam->enemiesTrans.size(), 2u);
+  w.step();
+  EXPECT_NEAR(f.cam->target.x, 2, 1e-5f);
+  EXPECT_NEAR(f.cam->target.y, 3, 1e-5f);
+  EXPECT_TRUE(f.settle()) << "a list without empty slots lets the camera snap again";
+}
+
+}  // namespace
+}  // namespace tb::test
