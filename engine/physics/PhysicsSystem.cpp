@@ -668,8 +668,35 @@ void PhysicsSystem::Impl::afterStep() {
     }
     // Parents come first, so a child body writes its world pose after its parent moved it.
     Transform& t = rb->transform();
-    if ((b->IsAwake() && b->GetType() != b2_staticBody) || t.poseVersion() != rb->syncedVersion_) rb->pushPoseToTransform();
+    if (!(b->IsAwake() && b->GetType() != b2_staticBody) && t.poseVersion() == rb->syncedVersion_) continue;
+    Transform* parent = t.parent();
+    if (!parent) {
+      rb->pushPoseToTransform();
+      continue;
+    }
+    // Limbs share a parent; its frame is fixed for the rest of this pass, so work it out once.
+    if (parent != frameOf) {
+      frameOf = parent;
+      Affine2 m;
+      frameRotation = 0;
+      for (const Transform* q = parent; q; q = q->parent()) {
+        m = Affine2::local(*q) * m;
+        frameRotation += q->localRotation();
+      }
+      float det = m.m[0] * m.m[3] - m.m[1] * m.m[2];
+      frameSingular = std::fabs(det) < 1e-12f;
+      if (!frameSingular) {
+        float id = 1.0f / det;
+        frameInverse = {{m.m[3] * id, -m.m[1] * id, -m.m[2] * id, m.m[0] * id,
+                         (m.m[2] * m.m[5] - m.m[3] * m.m[4]) * id, (m.m[1] * m.m[4] - m.m[0] * m.m[5]) * id}};
+      }
+    }
+    Vec2 local = frameSingular ? Vec2{} : frameInverse.apply(fromB2(b->GetPosition()));
+    t.setLocalPosition({local.x, local.y, t.localPosition().z});
+    t.setLocalRotation(b->GetAngle() * kRadToDeg - frameRotation);
+    rb->syncedVersion_ = t.poseVersion();
   }
+  frameOf = nullptr;
 }
 
 void PhysicsSystem::Impl::checkBreaks() {
@@ -815,10 +842,14 @@ void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, 
   Collider* me = colliderHandles.get(own);
   Collider* them = colliderHandles.get(other);
   if (!me || !them) return;
-  bool exit = kind == EventKind::Exit;
-  if (!exit && !me->isActiveAndEnabled()) return;
+  if (kind != EventKind::Exit && !me->isActiveAndEnabled()) return;
   SceneObject* targets[2] = {&me->object(), nullptr};
   if (me->body_ && &me->body_->object() != &me->object()) targets[1] = &me->body_->object();
+  Collision hit = seen;
+  hit.collider = them;
+  hit.body = them->body_;
+  hit.ownCollider = me;
+  hit.ownBody = me->body_;
   auto call = [&](EventKind k) {
     for (SceneObject* o : targets) {
       if (!o || !o->activeInHierarchy()) continue;
@@ -826,22 +857,17 @@ void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, 
       for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-        // Each side may have been removed by an earlier handler.
-        if (!colliderHandles.get(own) || !colliderHandles.get(other)) return;
         if (trigger) {
           if (k == EventKind::Enter) c->onTriggerEnter(*them);
           else if (k == EventKind::Stay) c->onTriggerStay(*them);
           else c->onTriggerExit(*them);
         } else {
-          Collision copy = seen;
-          copy.collider = them;
-          copy.body = them->body_;
-          copy.ownCollider = me;
-          copy.ownBody = me->body_;
-          if (k == EventKind::Enter) c->onCollisionEnter(copy);
-          else if (k == EventKind::Stay) c->onCollisionStay(copy);
-          else c->onCollisionExit(copy);
+          if (k == EventKind::Enter) c->onCollisionEnter(hit);
+          else if (k == EventKind::Stay) c->onCollisionStay(hit);
+          else c->onCollisionExit(hit);
         }
+        // The handler may have removed either side.
+        if (!colliderHandles.get(own) || !colliderHandles.get(other)) return;
       }
     }
   };

@@ -81,6 +81,12 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   };
   std::vector<Event> events;
 
+  // The frame of the parent whose children afterStep is writing (see there).
+  const Transform* frameOf = nullptr;
+  Affine2 frameInverse;
+  float frameRotation = 0;
+  bool frameSingular = false;
+
   static PairKey key(uint64_t x, uint64_t y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
 
   b2World& ensureWorld();
