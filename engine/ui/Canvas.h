@@ -2,39 +2,40 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderable.h"
 
 namespace tb {
 
 class Runtime;
 class RectTransform;
 
-// The root of a user-interface tree in screen space. A root canvas covers the screen: its
-// object sits at the screen's centre scaled by its CanvasScaler's factor, so its widgets'
-// world positions are screen pixels (origin lower-left, y up) and their local units are
-// canvas units. Canvases draw above the world, ordered by sorting layer then sortingOrder;
-// with drawnByCamera set a canvas takes its place among the world's sprites by the same keys.
-// A canvas inside another draws with it unless overrideSorting gives it its own order.
-class Canvas : public Behaviour {
+// The root of a user-interface tree in screen space. A root canvas covers the screen
+// (Screen): its object sits at the screen's centre scaled by its CanvasScaler's factor, so
+// its widgets' world positions are screen pixels (origin lower-left, y up) and their local
+// units are canvas units. Canvases draw above the world, ordered by sorting layer then
+// sortingOrder; with drawnByCamera set a canvas takes its place among the world's sprites
+// by the same keys. A canvas inside another draws with it unless overrideSorting gives it
+// its own order. Each canvas draws its whole tree, parents before children.
+class Canvas : public Renderable {
  public:
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
   bool drawnByCamera = false;
   bool overrideSorting = false;
 
-  // The screen every root canvas fits, in pixels; the window keeps it current.
-  static void setScreenSize(Vec2 pixels);
-  static Vec2 screenSize() { return screen_; }
-  static void resetForTests() { screen_ = {1920, 1080}; }
-
   bool isRoot() const;
-  // The root canvas this canvas draws with (itself for a root or an overriding canvas).
+  // The canvas this one draws with (itself for a root or an overriding canvas).
   const Canvas& drawingCanvas() const;
-  float scaleFactor() const { return scale_; }
+  float scaleFactor() const;
   RectTransform& rectTransform() const;
   // Root canvases: size to the screen over the scaler's factor, centre and scale the object.
   void fitScreen(Vec2 screenPixels);
+  // Fits the screen, moves slider fills and handles to their values, re-anchors every
+  // rectangle and applies the widgets' looks: what the frame's input and drawing expect.
+  void layout();
+
+  void draw(Painter& painter) override;
 
   // Enabled canvases of this runtime that draw on their own, bottom first.
   static std::vector<Canvas*> drawOrder(const Runtime& runtime);
@@ -46,7 +47,6 @@ class Canvas : public Behaviour {
 
  private:
   float scale_ = 1;
-  static inline Vec2 screen_{1920, 1080};
 };
 
 }  // namespace tb

@@ -8,12 +8,12 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/UITree.h"
 
 namespace tb {
@@ -35,7 +35,11 @@ Vec2 worldCenter(const Selectable& s) {
 
 }  // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {}
+EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
+  listener_ = Input::addEventListener([this](const SDL_Event& e) { handleEvent(e); });
+}
+
+EventSystem::~EventSystem() { Input::removeEventListener(listener_); }
 
 EventSystem* EventSystem::of(Runtime& runtime) { return runtime.system<EventSystem>(); }
 
@@ -230,23 +234,21 @@ void EventSystem::keyPressed(Key key) {
 
 bool EventSystem::backPressed() const { return backFrame_ == Time::frameCount; }
 
-bool EventSystem::handleEvent(const SDL_Event& e, Vec2 windowSize) {
-  Vec2 screen = Canvas::screenSize();
-  Vec2 k{windowSize.x > 0 ? screen.x / windowSize.x : 1.f, windowSize.y > 0 ? screen.y / windowSize.y : 1.f};
-  auto mousePoint = [&](int x, int y) { return Vec2{x * k.x, screen.y - y * k.y}; };
+bool EventSystem::handleEvent(const SDL_Event& e) {
+  Vec2 at = Input::eventPosition(e);
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-      pointerDown(kMouse, mousePoint(e.button.x, e.button.y));
+      pointerDown(kMouse, at);
       return pointerOnWidget(kMouse);
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      pointerMove(kMouse, mousePoint(e.motion.x, e.motion.y));
+      pointerMove(kMouse, at);
       return pointerOnWidget(kMouse);
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
       bool used = pointerOnWidget(kMouse);
-      pointerUp(kMouse, mousePoint(e.button.x, e.button.y));
+      pointerUp(kMouse, at);
       return used;
     }
     case SDL_FINGERDOWN:
@@ -260,7 +262,6 @@ bool EventSystem::handleEvent(const SDL_Event& e, Vec2 windowSize) {
         it = fingers_.emplace(finger, free).first;
       }
       int id = it->second;
-      Vec2 at{e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y};
       bool used = false;
       if (e.type == SDL_FINGERDOWN) {
         pointerDown(id, at);
@@ -318,14 +319,8 @@ bool EventSystem::handleEvent(const SDL_Event& e, Vec2 windowSize) {
 }
 
 void EventSystem::layout() {
-  Vec2 screen = Canvas::screenSize();
-  std::vector<Canvas*> canvases = Canvas::drawOrder(runtime_);
-  for (Canvas* c : canvases) c->fitScreen(screen);
-  for (Selectable* s : Selectable::all(runtime_))
-    if (auto* slider = dynamic_cast<Slider*>(s)) slider->updateVisuals();
-  for (Canvas* c : canvases)
-    for (RectTransform* r : c->object().getComponentsInChildren<RectTransform>()) r->sync();
-  for (Selectable* s : Selectable::all(runtime_)) s->applyLook();
+  for (Canvas* c : Canvas::drawOrder(runtime_))
+    if (c->isRoot()) c->layout();
 }
 
 }  // namespace tb

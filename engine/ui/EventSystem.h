@@ -35,6 +35,7 @@ class EventSystem : public System {
   enum class Key { Up, Down, Left, Right, Submit, Back };
 
   explicit EventSystem(Runtime& runtime);
+  ~EventSystem() override;
   // The runtime's event system, or null.
   static EventSystem* of(Runtime& runtime);
   // Adds one to the runtime if it has none (call outside a frame).
@@ -46,9 +47,9 @@ class EventSystem : public System {
   // The pointer went away without a release (a lost window, a cancelled touch): no click.
   void pointerCancel(int pointer);
   void keyPressed(Key key);
-  // Feeds one SDL event; windowSize is the window in the units SDL reports mouse positions
-  // in. True when the UI used it (the event should not steer the game as well).
-  bool handleEvent(const SDL_Event& event, Vec2 windowSize);
+  // Feeds one SDL event (the system listens to Input's events by itself). True when the UI
+  // used it, so the event should not steer the game as well.
+  bool handleEvent(const SDL_Event& event);
 
   // The topmost raycast target at a screen point, or null.
   Graphic* raycast(Vec2 screen) const;
@@ -90,6 +91,7 @@ class EventSystem : public System {
   Ref<Selectable> selected_;
   Ref<Selectable> hovered_;
   uint64_t backFrame_ = UINT64_MAX;
+  int listener_ = 0;
 };
 
 }  // namespace tb

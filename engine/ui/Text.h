@@ -1,8 +1,6 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/ui/Graphic.h"
 
@@ -13,8 +11,6 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // A text label (UTF-8) laid out inside its rectangle. "\r\n", "\r" and "\n" all break lines.
 class Text : public Graphic {
  public:
-  using Measure = std::function<float(std::string_view)>;
-
   std::string text;
   std::string font = "DejaVuSans-Bold";  // a font the renderer knows by name
   int fontSize = 36;                     // line height in canvas units
@@ -24,9 +20,8 @@ class Text : public Graphic {
 
   Text() { raycastTarget = false; }  // labels do not catch presses unless asked to
 
-  // The lines to draw: paragraphs split at line breaks and, with wrap, at the spaces that
-  // keep each line within `width` by `measure` (a word wider than that is cut between letters).
-  static std::vector<std::string> lines(std::string_view text, float width, bool wrap, const Measure& measure);
+  // The text with every "\r\n" and lone "\r" made a "\n", as the renderer breaks lines.
+  static std::string displayText(std::string_view text);
 };
 
 }  // namespace tb

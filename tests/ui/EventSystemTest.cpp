@@ -291,15 +291,15 @@ TEST_F(UiFixture, BackRaisesItsEventForTheFrame) {
 TEST_F(UiFixture, SdlEventsArriveAsPointersAndKeys) {
   int clicks = 0;
   button("Corner", {-860, 440}, {200, 200}, &clicks);  // near the top-left corner of the screen
-  Vec2 window{960, 540};                               // a window half the size of the screen
+  Screen::setSize(1920, 1080, 2.0f);                   // a window of half as many points as pixels
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = 50;  // SDL counts y down from the top
   e.button.y = 50;
-  EXPECT_TRUE(events.handleEvent(e, window));
+  EXPECT_TRUE(events.handleEvent(e));
   e.type = SDL_MOUSEBUTTONUP;
-  events.handleEvent(e, window);
+  events.handleEvent(e);
   EXPECT_EQ(clicks, 1);
 
   SDL_Event f{};
@@ -307,24 +307,24 @@ TEST_F(UiFixture, SdlEventsArriveAsPointersAndKeys) {
   f.tfinger.fingerId = 987654321;
   f.tfinger.x = 100.f / 1920;
   f.tfinger.y = 100.f / 1080;
-  EXPECT_TRUE(events.handleEvent(f, window));
+  EXPECT_TRUE(events.handleEvent(f));
   f.type = SDL_FINGERUP;
-  events.handleEvent(f, window);
+  events.handleEvent(f);
   EXPECT_EQ(clicks, 2);
   f.type = SDL_FINGERDOWN;
   f.tfinger.x = 0.5f;
-  EXPECT_FALSE(events.handleEvent(f, window)) << "a touch beside the UI is left to the game";
+  EXPECT_FALSE(events.handleEvent(f)) << "a touch beside the UI is left to the game";
 
   SDL_Event k{};
   k.type = SDL_KEYDOWN;
   k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  EXPECT_TRUE(events.handleEvent(k, window));
+  EXPECT_TRUE(events.handleEvent(k));
   EXPECT_TRUE(events.backPressed());
   k.key.keysym.scancode = SDL_SCANCODE_RIGHT;
-  events.handleEvent(k, window);
+  events.handleEvent(k);
   ASSERT_NE(events.selected(), nullptr);
   k.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  events.handleEvent(k, window);
+  events.handleEvent(k);
   EXPECT_EQ(clicks, 3);
 }
 

@@ -29,7 +29,7 @@ TEST(CanvasScalerTest, ScaleFollowsTheMatchBetweenWidthAndHeight) {
       {{1080, 2340}, 0, 0.5625f, {1920, 4160}},
   };
   TestWorld world;
-  Canvas::setScreenSize({1920, 1080});
+  Screen::setSize(1920, 1080);
   SceneObject* o = world.create("Canvas");
   auto* scaler = o->addComponent<CanvasScaler>();
   auto* canvas = o->addComponent<Canvas>();
@@ -77,7 +77,7 @@ TEST_F(UiFixture, AnchorsPlaceWidgetsOnEveryScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
-    Canvas::setScreenSize(c.screen);
+    Screen::setSize(int(c.screen.x), int(c.screen.y));
     events.layout();
     auto expectRect = [](const RectTransform* r, const Rect& want) {
       Rect got = UITree::worldBounds(*r);
@@ -132,35 +132,16 @@ TEST_F(UiFixture, ScaledAndRotatedWidgetsAreHitWhereTheyAreDrawn) {
   EXPECT_FALSE(r->containsWorldPoint({960, 540}));
 }
 
-TEST(TextLinesTest, LineBreaksAndWrapping) {
-  // Ten units per letter (UTF-8 letters count once).
-  auto measure = [](std::string_view s) {
-    float n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 10.f : 0.f;
-    return n;
-  };
-  using V = std::vector<std::string>;
+TEST(TextTest, EveryKindOfLineBreakBecomesANewline) {
   struct Case {
     const char* text;
-    float width;
-    bool wrap;
-    V lines;
+    const char* shown;
   };
   const Case cases[] = {
-      {"one line", 500, true, {"one line"}},
-      {"a\r\nb\nc\rd", 500, true, {"a", "b", "c", "d"}},
-      {"ends with a break\r\n", 500, true, {"ends with a break", ""}},
-      {"\n\n", 500, true, {"", "", ""}},
-      {"hello world foo", 110, true, {"hello world", "foo"}},
-      {"hello world foo", 100, true, {"hello", "world foo"}},
-      {"hello world foo", 100, false, {"hello world foo"}},
-      {"abcdefghijkl", 50, true, {"abcde", "fghij", "kl"}},
-      {"go abcdefghijkl", 50, true, {"go", "abcde", "fghij", "kl"}},
-      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 20, true, {"\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9"}},
-      {"x", 1, true, {"x"}},  // narrower than one letter: the letter still shows
-      {"kill :\r\n 12", 500, true, {"kill :", " 12"}},
+      {"one line", "one line"}, {"a\r\nb", "a\nb"}, {"a\rb\nc", "a\nb\nc"}, {"\r\n\r\n", "\n\n"}, {"end\r", "end\n"},
+      {"\n\r", "\n\n"},  // a newline then a lone return: two breaks
   };
-  for (const Case& c : cases) EXPECT_EQ(Text::lines(c.text, c.width, c.wrap, measure), c.lines) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Text::displayText(c.text), c.shown) << c.text;
 }
 
 }  // namespace

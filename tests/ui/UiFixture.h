@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -17,7 +18,7 @@ namespace tb::test {
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture() : events(EventSystem::install(world.runtime())) {
-    Canvas::setScreenSize({1920, 1080});
+    Screen::setSize(1920, 1080);
     canvasObject = world.create("Canvas");
     scaler = canvasObject->addComponent<CanvasScaler>();
     canvas = canvasObject->addComponent<Canvas>();
