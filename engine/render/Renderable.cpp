@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
+
 namespace tb {
 namespace {
 struct Registry {
@@ -41,5 +43,24 @@ Renderable::~Renderable() {
 }
 
 const std::vector<Renderable*>& Renderable::all() { return registry().list; }
+
+void setFadeAlphaInTree(SceneObject& object, float alpha) {
+  for (auto& c : object.components())
+    if (auto* f = dynamic_cast<Fadable*>(c.get()); f && !c->destroyed()) f->setFadeAlpha(alpha);
+  for (Transform* child : object.transform().children()) setFadeAlphaInTree(child->object(), alpha);
+}
+
+static const Fadable* firstFadable(const SceneObject& object) {
+  for (auto& c : object.components())
+    if (auto* f = dynamic_cast<const Fadable*>(c.get()); f && !c->destroyed()) return f;
+  for (Transform* child : object.transform().children())
+    if (const Fadable* f = firstFadable(child->object())) return f;
+  return nullptr;
+}
+
+float fadeAlphaInTree(const SceneObject& object) {
+  const Fadable* f = firstFadable(object);
+  return f ? f->fadeAlpha() : 1.0f;
+}
 
 }  // namespace tb

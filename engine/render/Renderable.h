@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/Fadable.h"
 
 namespace tb {
 
@@ -12,7 +13,7 @@ class Painter;
 // each Renderable of its runtime that is active and enabled, in creation order (the order
 // that breaks DrawOrder ties). A tree that needs its own order (a UI canvas) should draw
 // its whole hierarchy from one Renderable.
-class Renderable : public Behaviour {
+class Renderable : public Behaviour, public Fadable {
  public:
   Renderable();
   ~Renderable() override;
@@ -21,6 +22,8 @@ class Renderable : public Behaviour {
 
   // Multiplies the alpha of everything this draws, 0..1; Animator and Tween fades write it.
   float opacity = 1.0f;
+  float fadeAlpha() const override { return opacity; }
+  void setFadeAlpha(float alpha) override { opacity = alpha; }
 
   // Every live Renderable in creation order (all runtimes); entries may be null.
   static const std::vector<Renderable*>& all();
