@@ -32,6 +32,7 @@ bool Collider::refuse(bool ok, const char* what) const {
 
 void Collider::shapeChanged() {
   if (fixture_) system_->impl_->rebuildCollider(*this);
+  else if (system_ && isActiveAndEnabled()) system_->impl_->enableCollider(*this);  // it was degenerate before
 }
 
 void Collider::setTrigger(bool trigger) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@ namespace tb {
 
 class PhysicsSystem;
 class RigidBody;
+class Transform;
 
 // World-space axis-aligned box, metres.
 struct Bounds {
@@ -82,6 +84,13 @@ class Collider : public Behaviour {
   float shapeKey_[6] = {};
   uint64_t syncedVersion_ = 0;
   bool onBodyObject_ = false;
+  // The objects from this one up to its body's (or the root), as they were when attached.
+  struct Link {
+    const Transform* transform;
+    Vec3 position, scale;
+    float rotation;
+  };
+  std::vector<Link> chain_;
 };
 
 }  // namespace tb

@@ -41,8 +41,9 @@ void Joint::rebuild() {
 }
 
 void Joint::setConnectedBody(RigidBody* b) {
-  if (connectedBody_.get() == b) return;
+  if (connectedBody_.get() == b && hadConnected_ == (b != nullptr)) return;
   connectedBody_ = b;
+  hadConnected_ = b != nullptr;
   rebuild();
 }
 

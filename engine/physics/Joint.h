@@ -18,7 +18,9 @@ class RigidBody;
 // `connectedBody`, or to a fixed point of the world when that is null. Anchors are in the
 // local units of each object (scaled with it); without a connected body the connected
 // anchor is a world point. World changes are applied before the next step, so a joint
-// added or changed inside a handler is safe. A joint whose reaction force exceeds
+// added or changed inside a handler is safe. When the connected body is destroyed the
+// joint leaves the world (rather than pinning its body in the air) until it is given
+// another one; while that body is merely inactive it waits. A joint whose reaction force exceeds
 // `breakForce` after a step is removed from the world and its component destroyed
 // (destroyed() is true at once; the component is freed at the end of the frame).
 class Joint : public Behaviour {
@@ -79,6 +81,7 @@ class Joint : public Behaviour {
   bool enableCollision_ = false;
   float breakForce_ = std::numeric_limits<float>::infinity();
   bool broken_ = false;
+  bool hadConnected_ = false;  // joined to a body once, so a missing one means it was destroyed
 
   PhysicsSystem* system_ = nullptr;
   uint64_t handle_ = 0;

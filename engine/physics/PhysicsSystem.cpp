@@ -375,6 +375,17 @@ RigidBody* PhysicsSystem::Impl::nearestBody(const Collider& c) const {
   return nullptr;
 }
 
+bool PhysicsSystem::Impl::chainMatches(const Collider& c) {
+  const Transform* t = &c.transform();
+  for (const Collider::Link& l : c.chain_) {
+    if (t != l.transform) return false;
+    if (c.body_ && (t->localPosition() != l.position || t->localRotation() != l.rotation || t->localScale() != l.scale))
+      return false;
+    t = t->parent();
+  }
+  return c.body_ ? t == &c.body_->transform() : t == nullptr;
+}
+
 bool PhysicsSystem::Impl::colliderPlacement(Collider& c, RigidBody* body, Affine2& out) const {
   if (!body) {
     Vec3 s = c.transform().lossyScale();
@@ -442,6 +453,10 @@ void PhysicsSystem::Impl::enableCollider(Collider& c) {
   c.body_ = rb;
   c.onBodyObject_ = rb && &rb->object() == &c.object();
   c.fixture_ = target->CreateFixture(&fd);
+  c.chain_.clear();
+  if (!c.onBodyObject_)
+    for (const Transform* t = &c.transform(); t && !(rb && t == &rb->transform()); t = t->parent())
+      c.chain_.push_back({t, t->localPosition(), t->localScale(), t->localRotation()});
   colliders.push_back(&c);
   if (rb) {
     rb->colliders_.push_back(&c);
@@ -526,6 +541,8 @@ void PhysicsSystem::Impl::tryCreateJoint(Joint& j) {
     return;
   }
   RigidBody* b = j.connectedBody();
+  if (b) j.hadConnected_ = true;
+  else if (j.hadConnected_) return;  // its body was destroyed: out of the world until it gets another
   if (!a->body_ || (b && !b->body_)) {
     j.pending_ = true;  // a body is inactive; the joint is made when both exist
     return;
@@ -575,25 +592,19 @@ void PhysicsSystem::Impl::beforeStep() {
   std::vector<Collider*> stale;
   for (Collider* c : colliders) {
     if (c->onBodyObject_) continue;
-    if (!c->body_) {
-      if (nearestBody(*c)) {
-        stale.push_back(c);
-        continue;
-      }
-      uint64_t v = c->transform().poseVersion();
-      if (v != c->syncedVersion_) {
-        Vec3 p = c->transform().position();
-        float angle = c->transform().rotation();
-        if (isFinite(Vec2{p.x, p.y}) && std::isfinite(angle)) c->staticBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
-        c->syncedVersion_ = v;
-      }
-    } else if (nearestBody(*c) != c->body_) {
+    if (!chainMatches(*c)) {
       stale.push_back(c);
       continue;
     }
+    if (c->body_) continue;
+    uint64_t v = c->transform().poseVersion();
+    if (v == c->syncedVersion_) continue;
+    c->syncedVersion_ = v;
+    Vec3 p = c->transform().position();
+    float angle = c->transform().rotation();
+    if (isFinite(Vec2{p.x, p.y}) && std::isfinite(angle)) c->staticBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
     Affine2 a;
-    if (!colliderPlacement(*c, c->body_, a) || !std::equal(std::begin(a.m), std::end(a.m), c->shapeKey_))
-      stale.push_back(c);
+    if (colliderPlacement(*c, nullptr, a) && !std::equal(std::begin(a.m), std::end(a.m), c->shapeKey_)) stale.push_back(c);
   }
   for (Collider* c : stale) rebuildCollider(*c);
 
@@ -611,7 +622,6 @@ void PhysicsSystem::Impl::beforeStep() {
     if (v == rb->syncedVersion_) continue;
     rb->pullPoseFromTransform();
     for (Collider* c : rb->colliders_) {
-      if (!c->onBodyObject_) continue;
       Affine2 a;
       if (colliderPlacement(*c, rb, a) && !std::equal(std::begin(a.m), std::end(a.m), c->shapeKey_)) rescaled.push_back(c);
     }

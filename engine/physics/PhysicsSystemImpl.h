@@ -106,6 +106,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   void rebuildCollider(Collider& c);
   bool colliderPlacement(Collider& c, RigidBody* body, Affine2& out) const;
   RigidBody* nearestBody(const Collider& c) const;
+  static bool chainMatches(const Collider& c);
   void enableJoint(Joint& j);
   void disableJoint(Joint& j);
   void forgetJoint(Joint& j);

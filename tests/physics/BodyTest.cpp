@@ -92,6 +92,41 @@ TEST_F(Bodies, CollidersOnChildrenJoinTheNearestBodyAndFollowTheirObject) {
   EXPECT_TRUE(col->overlapPoint(part->transform().position().xy()));
 }
 
+TEST_F(Bodies, ACollidersChildObjectMovedOrReparentedUpdatesItsShape) {
+  physics->setGravity({0, 0});
+  SceneObject* first = box("First", {0, 0}, {1, 1});
+  SceneObject* second = box("Second", {10, 0}, {1, 1});
+  SceneObject* part = world.create("Part", first);
+  auto* col = part->addComponent<BoxCollider>();
+  col->setSize({0.5f, 0.5f});
+  steps(1);
+  EXPECT_NEAR(col->bounds().center().x, 0.0f, 1e-4f);
+  part->transform().setLocalPosition({2, 0, 0});
+  steps(1);
+  EXPECT_NEAR(col->bounds().center().x, 2.0f, 1e-4f);
+  EXPECT_EQ(col->attachedBody(), body(first));
+  part->transform().setParent(&second->transform(), false);
+  steps(1);
+  EXPECT_EQ(col->attachedBody(), body(second));
+  EXPECT_NEAR(col->bounds().center().x, 12.0f, 1e-4f);
+  part->transform().setParent(nullptr, true);
+  steps(1);
+  EXPECT_EQ(col->attachedBody(), nullptr);
+  EXPECT_TRUE(col->simulated());
+}
+
+TEST_F(Bodies, ADegenerateColliderJoinsOnceItsSizeIsFixed) {
+  LogCapture log;
+  SceneObject* o = world.create("Flat");
+  o->transform().setLocalScale({0, 1, 1});
+  auto* col = o->addComponent<BoxCollider>();
+  EXPECT_FALSE(col->simulated());
+  EXPECT_TRUE(log.contains("degenerate"));
+  o->transform().setLocalScale({1, 1, 1});
+  col->setSize({2, 2});
+  EXPECT_TRUE(col->simulated());
+}
+
 TEST_F(Bodies, MassAndASetInertiaAreKeptWhenCollidersChange) {
   physics->setGravity({0, 0});
   SceneObject* o = box("Limb", {0, 0}, {1, 1});

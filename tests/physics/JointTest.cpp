@@ -169,6 +169,22 @@ TEST_F(Joints, WaitsForAnInactiveBodyAndIsRemadeWhenItReturns) {
   EXPECT_EQ(physics->world().GetJointCount(), 0);
 }
 
+TEST_F(Joints, AJointWhoseConnectedBodyIsDestroyedLetsGo) {
+  SceneObject* anchor = box("Anchor", {0, 0}, {1, 1}, BodyType::Kinematic);
+  SceneObject* hanging = box("Hanging", {0, -1}, {1, 1});
+  auto* weld = hanging->addComponent<FixedJoint>();
+  weld->setConnectedBody(body(anchor));
+  steps(10);
+  EXPECT_NEAR(hanging->transform().position().y, -1.0f, 0.01f);
+  world.runtime().destroy(anchor);
+  steps(25);
+  EXPECT_FALSE(weld->simulated());
+  EXPECT_LT(hanging->transform().position().y, -2.0f);  // falls instead of hanging from the world
+  weld->setConnectedBody(nullptr);  // asked for: pinned to the world where it is
+  steps(1);
+  EXPECT_TRUE(weld->simulated());
+}
+
 TEST_F(Joints, CollisionBetweenJoinedBodiesFollowsTheSwitch) {
   for (bool enable : {false, true}) {
     SCOPED_TRACE(enable ? "on" : "off");
