@@ -7,6 +7,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,7 +16,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Vibration.h"
+#include "engine/ui/EventSystem.h"
 #include "game/progress/CoinManager.h"
 #include "game/fighter/Autopilot.h"
 
@@ -31,6 +37,7 @@ struct Options {
   std::string contentDir;
   bool checkContent = false;
   bool autopilot = false;
+  bool offline = false;
   std::string logLevel = "info";
 };
 
@@ -38,6 +45,11 @@ struct Options {
 void addSystems(tb::Runtime& runtime, const Options& options) {
   if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
   runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
+  tb::EventSystem::install(runtime);
+  // Headless runs time their sounds without a device; a window plays them (silently without one).
+  std::unique_ptr<tb::AudioBackend> sound;
+  if (!options.headless) sound = tb::MixerAudioBackend::open();
+  tb::AudioSystem::install(runtime, std::move(sound));
 }
 
 int checkContent(tb::ContentLoader& loader) {
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
   app.add_option("--content", o.contentDir, "The content folder (default: the repository's content/)");
   app.add_flag("--check-content", o.checkContent, "Load every scene and template, list every error, exit 1 on any");
   app.add_flag("--autopilot", o.autopilot, "Steer player one toward the nearest enemy (for headless runs)");
+  app.add_flag("--offline", o.offline, "Act as if there were no network connection");
   app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
   app.set_version_flag("--version", std::string("tumblebrawl ") + TB_VERSION);
   CLI11_PARSE(app, argc, argv);
@@ -103,6 +116,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   tb::Log::setLevel(level);
+  tb::Reachability::setOffline(o.offline);
 
   tb::ContentLoader loader(tb::ContentLoader::locate(o.contentDir, argv[0]));
   if (o.checkContent) return checkContent(loader);
@@ -119,6 +133,7 @@ int main(int argc, char** argv) {
     if (o.seconds == 0) o.seconds = 3;
   }
   tb::Random::seed(o.seedGiven ? o.seed : 0);
+  tb::PlatformServices::useDevices(!o.headless);  // rumble and the browser only in a window
 
   // Saved progress: a scene started directly (--scene) must still see the balance.
   tb::Preferences::open(tb::Preferences::locate(o.prefs));
@@ -130,5 +145,6 @@ int main(int argc, char** argv) {
   if (!startScene(runtime, loader, o)) return 1;
   int rc = runHeadless(runtime, o);
   tb::Preferences::onAppQuit();
+  tb::Vibration::shutdown();
   return rc;
 }
