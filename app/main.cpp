@@ -15,6 +15,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
@@ -138,6 +139,10 @@ int main(int argc, char** argv) {
   // Saved progress: a scene started directly (--scene) must still see the balance.
   tb::Preferences::open(tb::Preferences::locate(o.prefs));
   CoinManager::GetCoin();
+  tb::Input::addAppListener([](tb::AppEvent e) {
+    if (e == tb::AppEvent::EnteredBackground) tb::Preferences::onAppBackground();
+    if (e == tb::AppEvent::QuitRequested) tb::Preferences::onAppQuit();
+  });
 
   tb::Runtime runtime;
   runtime.setContent(&loader);
