@@ -36,6 +36,9 @@ class Canvas : public Renderable {
   void layout();
 
   void draw(Painter& painter) override;
+  // Fades of a canvas's tree act on its graphics, so the canvas itself does not fade as well.
+  float fadeAlpha() const override { return 1.0f; }
+  void setFadeAlpha(float) override {}
 
   // Enabled canvases of this runtime that draw on their own, bottom first.
   static std::vector<Canvas*> drawOrder(const Runtime& runtime);

@@ -9,8 +9,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/NoticeView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -319,6 +321,10 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
 }
 
 void EventSystem::layout() {
+  if (RenderSystem* r = runtime_.system<RenderSystem>(); r && r != noticeShownBy_) {
+    NoticeView::attach(*r);
+    noticeShownBy_ = r;
+  }
   for (Canvas* c : Canvas::drawOrder(runtime_))
     if (c->isRoot()) c->layout();
 }

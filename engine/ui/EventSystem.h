@@ -12,6 +12,7 @@ union SDL_Event;
 namespace tb {
 
 class Graphic;
+class RenderSystem;
 class Runtime;
 class ScrollRect;
 class Selectable;
@@ -66,7 +67,8 @@ class EventSystem : public System {
 
   float dragThreshold = 10;
 
-  // Each frame: canvases fit the screen, positions follow their anchors, widgets show their state.
+  // Each frame: canvases fit the screen, positions follow their anchors, widgets show their
+  // state; the runtime's render system is given the platform notice to draw.
   void layout();
   void pollInput() override { layout(); }
 
@@ -92,6 +94,7 @@ class EventSystem : public System {
   Ref<Selectable> hovered_;
   uint64_t backFrame_ = UINT64_MAX;
   int listener_ = 0;
+  RenderSystem* noticeShownBy_ = nullptr;
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Fadable.h"
 
 namespace tb {
 
@@ -10,7 +11,8 @@ class RectTransform;
 // Something drawn in a canvas over its RectTransform: the base of Image and Text. A graphic
 // with raycastTarget takes pointer presses over its rectangle (even when fully transparent,
 // which is how full-screen blockers work) and hands them to the widget it belongs to.
-class Graphic : public Behaviour {
+// Fades (Tween, Animator) drive the alpha of its colour.
+class Graphic : public Behaviour, public Fadable {
  public:
   Color color = Color::white();
   bool raycastTarget = true;
@@ -22,6 +24,9 @@ class Graphic : public Behaviour {
   Color drawColor() const;
   // Set by a Selectable whose target this is; white otherwise.
   void setTint(Color tint) { tint_ = tint; }
+
+  float fadeAlpha() const override { return color.a; }
+  void setFadeAlpha(float alpha) override { color.a = alpha; }
 
   void awake() override;
 

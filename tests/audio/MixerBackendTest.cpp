@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,6 +17,7 @@ namespace {
 
 // The window build's backend, on SDL's dummy audio driver: real mixer channels, no speaker.
 TEST(MixerBackendTest, SourcesDriveMixerChannels) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real speaker, however the test was started
   test::TestWorld world;
   auto backend = MixerAudioBackend::open();
   if (!backend) GTEST_SKIP() << "no SDL audio driver here";

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Fadable.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -326,6 +327,16 @@ TEST_F(UiFixture, SdlEventsArriveAsPointersAndKeys) {
   k.key.keysym.scancode = SDL_SCANCODE_RETURN;
   events.handleEvent(k);
   EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiFixture, FadesDriveTheAlphaOfGraphicsButNotTheCanvasAgain) {
+  Image* panel = image("Panel", {0, 0}, {400, 300});
+  auto* label = rect("Label", {0, 0}, {300, 80}, &panel->object())->object().addComponent<Text>();
+  setFadeAlphaInTree(*canvasObject, 0.25f);
+  EXPECT_FLOAT_EQ(panel->color.a, 0.25f);
+  EXPECT_FLOAT_EQ(label->color.a, 0.25f);
+  EXPECT_FLOAT_EQ(canvas->opacity, 1.0f);
+  EXPECT_FLOAT_EQ(fadeAlphaInTree(panel->object()), 0.25f);
 }
 
 TEST_F(UiFixture, ListenersMayDestroyTheirOwnButton) {

@@ -10,7 +10,6 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/NoticeView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/support/TestWorld.h"
@@ -26,7 +25,6 @@ class UITestScene : public ::testing::Test {
     auto renderer = Renderer2D::offscreen(1280, 720);
     if (!renderer) return;
     render = world.runtime().addSystem(std::make_unique<RenderSystem>(world.runtime(), std::move(renderer)));
-    NoticeView::attach(*render);
     events = &EventSystem::install(world.runtime());
     world.loadScene("UITest");
     world.step();
