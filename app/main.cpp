@@ -5,6 +5,7 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
@@ -16,11 +17,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Vibration.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "game/progress/CoinManager.h"
 #include "game/fighter/Autopilot.h"
@@ -39,11 +44,14 @@ struct Options {
   bool checkContent = false;
   bool autopilot = false;
   bool offline = false;
+  std::string screenshot;
+  int width = 1280, height = 720;
   std::string logLevel = "info";
 };
 
 // Every runtime the app makes gets the engine's systems here, in frame order.
 void addSystems(tb::Runtime& runtime, const Options& options) {
+  runtime.addSystem(std::make_unique<tb::InputSystem>(runtime));
   if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
   runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
   tb::EventSystem::install(runtime);
@@ -76,6 +84,19 @@ bool startScene(tb::Runtime& runtime, tb::ContentLoader& loader, const Options& 
   return runtime.loadSceneNow(first);
 }
 
+// Play: the window and its frame loop, until the window is closed. F3 shows the physics outlines.
+int runWindow(tb::Runtime& runtime, tb::Window& window) {
+  auto renderer = window.createRenderer();
+  if (!renderer) return 1;
+  runtime.addSystem(std::make_unique<tb::RenderSystem>(runtime, std::move(renderer)));
+  tb::Input::addEventListener([&runtime](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat)
+      if (auto* physics = runtime.system<tb::PhysicsSystem>()) physics->setDebugDraw(!physics->debugDraw());
+  });
+  window.run(runtime);
+  return 0;
+}
+
 int runHeadless(tb::Runtime& runtime, const Options& options) {
   const double dt = 1.0 / options.fps;
   const long frames = std::lround(options.seconds * options.fps);
@@ -106,6 +127,15 @@ int main(int argc, char** argv) {
   app.add_flag("--check-content", o.checkContent, "Load every scene and template, list every error, exit 1 on any");
   app.add_flag("--autopilot", o.autopilot, "Steer player one toward the nearest enemy (for headless runs)");
   app.add_flag("--offline", o.offline, "Act as if there were no network connection");
+  app.add_option("--screenshot", o.screenshot, "Run headless, then write the last frame to this PNG file");
+  app.add_option_function<std::string>(
+         "--size",
+         [&o](const std::string& v) {
+           if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
+               o.width > 8192 || o.height > 8192)
+             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, for example 1280x720");
+         },
+         "Window or screenshot size in pixels, WIDTHxHEIGHT (default 1280x720)");
   app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
   app.set_version_flag("--version", std::string("tumblebrawl ") + TB_VERSION);
   CLI11_PARSE(app, argc, argv);
@@ -127,11 +157,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!o.screenshot.empty()) o.headless = true;
+  std::unique_ptr<tb::Window> window;
   if (!o.headless) {
-    // The window arrives with the renderer; until then play runs a short headless demo.
-    std::cerr << "tumblebrawl: the game window is not built yet; running a 3-second headless demo instead\n";
-    o.headless = true;
-    if (o.seconds == 0) o.seconds = 3;
+    std::string error;
+    tb::Window::Options wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    window = tb::Window::open(wo, error);
+    if (!window) {
+      std::cerr << "tumblebrawl: " << error << " (try --headless)\n";
+      return 1;
+    }
   }
   tb::Random::seed(o.seedGiven ? o.seed : 0);
   tb::PlatformServices::useDevices(!o.headless);  // rumble and the browser only in a window
@@ -148,7 +185,22 @@ int main(int argc, char** argv) {
   runtime.setContent(&loader);
   addSystems(runtime, o);
   if (!startScene(runtime, loader, o)) return 1;
-  int rc = runHeadless(runtime, o);
+  tb::RenderSystem* screenshot = nullptr;
+  if (!o.screenshot.empty()) {
+    auto renderer = tb::Renderer2D::offscreen(o.width, o.height);
+    if (!renderer) return 1;
+    screenshot = runtime.addSystem(std::make_unique<tb::RenderSystem>(runtime, std::move(renderer)));
+    screenshot->setActive(false);  // only the last frame is drawn
+  }
+  int rc = window ? runWindow(runtime, *window) : runHeadless(runtime, o);
+  if (screenshot) {
+    screenshot->drawFrame();
+    std::string error;
+    if (!screenshot->renderer().writePng(o.screenshot, error)) {
+      std::cerr << "--screenshot: " << error << "\n";
+      rc = 1;
+    }
+  }
   tb::Preferences::onAppQuit();
   tb::Vibration::shutdown();
   return rc;

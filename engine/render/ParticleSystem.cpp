@@ -82,7 +82,7 @@ void ParticleSystem::simulate(float dt) {
       emit(bursts[i].count);
     }
   if (rateOverTime > 0) {
-    emitDebt_ += rateOverTime * std::min(dt, std::max(0.0f, duration - before));
+    emitDebt_ += rateOverTime * (loop ? dt : std::min(dt, std::max(0.0f, duration - before)));
     int n = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(n);
     emit(n);
