@@ -208,8 +208,8 @@ TEST(Headless, PrintsOneSummaryLineAndRepeatsExactly) {
   int code = -1;
   std::string out = runBinary("--headless --scene Start --seconds 2 --log-level error", code);
   ASSERT_EQ(code, 0) << out;
-  auto line = out.substr(out.rfind('{'));
-  auto j = nlohmann::json::parse(line);
+  std::string trimmed = out.substr(0, out.find_last_not_of('\n') + 1);
+  auto j = nlohmann::json::parse(trimmed.substr(trimmed.rfind('\n') + 1));
   EXPECT_EQ(j["scene"], "Start");
   EXPECT_EQ(j["frames"], 120);
   EXPECT_DOUBLE_EQ(j["realSeconds"].get<double>(), 2.0);
