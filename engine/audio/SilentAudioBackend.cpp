@@ -16,6 +16,11 @@ void SilentAudioBackend::setVoicePaused(VoiceId id, bool paused) {
   if (auto it = voices_.find(id); it != voices_.end()) it->second.paused = paused;
 }
 
+void SilentAudioBackend::record(const AudioEvent& e) {
+  if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+  events_.push_back(e);
+}
+
 int SilentAudioBackend::count(AudioEventKind kind, std::string_view clip) const {
   int n = 0;
   for (const AudioEvent& e : events_)

@@ -23,7 +23,9 @@ class SilentAudioBackend : public AudioBackend {
   void releaseVoice(VoiceId id) override { voices_.erase(id); }
   void setVoiceGain(VoiceId id, float gain) override;
   void setVoicePaused(VoiceId id, bool paused) override;
-  void record(const AudioEvent& e) override { events_.push_back(e); }
+  // Keeps the latest kMaxEvents, so a long headless run does not grow without end.
+  void record(const AudioEvent& e) override;
+  static constexpr size_t kMaxEvents = 50000;
 
   const std::vector<AudioEvent>& events() const { return events_; }
   void clearEvents() { events_.clear(); }

@@ -175,6 +175,8 @@ void Canvas::draw(Painter& p) {
   p.popOpacity();
 }
 
+Canvas::~Canvas() { std::erase(liveCanvases(), this); }
+
 void Canvas::awake() { fitScreen(Screen::size()); }
 
 void Canvas::onEnable() {

@@ -19,6 +19,8 @@ class RectTransform;
 // its own order. Each canvas draws its whole tree, parents before children.
 class Canvas : public Renderable {
  public:
+  ~Canvas() override;
+
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
   bool drawnByCamera = false;

@@ -65,6 +65,8 @@ std::vector<Selectable*> Selectable::all(const Runtime& runtime) {
   return out;
 }
 
+Selectable::~Selectable() { std::erase(liveSelectables(), this); }
+
 void Selectable::awake() { rectTransform(); }
 
 void Selectable::onEnable() {

@@ -21,6 +21,8 @@ class Selectable : public Behaviour {
  public:
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
+  ~Selectable() override;
+
   bool interactable = true;
   Ref<Graphic> targetGraphic;
   Color normalColor = Color::white();
