@@ -244,12 +244,12 @@ struct RawWorld {
         b2AngularStiffness(weld.stiffness, weld.damping, l.frequency, 1.0f, a, p);
         world.CreateJoint(&weld);
         if (l.hinge) {
-          b2RevoluteJointDef hinge;
-          hinge.bodyA = a;
-          hinge.bodyB = p;
-          hinge.localAnchorA.Set(0, l.size.y * 0.5f);
-          hinge.localAnchorB = p->GetLocalPoint(a->GetWorldPoint(hinge.localAnchorA));
-          hinge.referenceAngle = p->GetAngle() - a->GetAngle();
+          b2RevoluteJointDef hinge;  // the shin turns against the thigh
+          hinge.bodyA = p;
+          hinge.bodyB = a;
+          hinge.localAnchorB.Set(0, l.size.y * 0.5f);
+          hinge.localAnchorA = p->GetLocalPoint(a->GetWorldPoint(hinge.localAnchorB));
+          hinge.referenceAngle = a->GetAngle() - p->GetAngle();
           hinge.enableLimit = true;
           hinge.lowerAngle = l.lower * kDegToRad;
           hinge.upperAngle = l.upper * kDegToRad;

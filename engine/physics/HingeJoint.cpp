@@ -34,12 +34,13 @@ b2Joint* HingeJoint::create(b2Body* a, b2Body* b, Vec2 localA, Vec2 localB, floa
   if (useLimits_ && (lowerAngle_ > 0 || upperAngle_ < 0))
     Log::warning(object().path() + ": hinge limits [" + std::to_string(lowerAngle_) + ", " + std::to_string(upperAngle_) +
                  "] exclude 0, so the joint jumps into them at once");
+  // Box2D measures body B against body A; the angle we report is this body's against the connected one.
   b2RevoluteJointDef def;
-  def.bodyA = a;
-  def.bodyB = b;
-  def.localAnchorA = toB2(localA);
-  def.localAnchorB = toB2(localB);
-  def.referenceAngle = reference;
+  def.bodyA = b;
+  def.bodyB = a;
+  def.localAnchorA = toB2(localB);
+  def.localAnchorB = toB2(localA);
+  def.referenceAngle = -reference;
   def.collideConnected = enableCollision();
   def.enableLimit = useLimits_;
   def.lowerAngle = lowerAngle_ * kDegToRad;

@@ -4,8 +4,9 @@
 namespace tb {
 
 // Lets the two bodies turn about a shared point, optionally within angle limits. The
-// joint angle is the connected body's rotation relative to this body, minus their
-// relative rotation when the joint was made, in degrees. Limits should include 0.
+// joint angle is this body's rotation relative to the connected body, minus their
+// relative rotation when the joint was made, in degrees (counter-clockwise positive).
+// Limits should include 0, the pose the joint was made in.
 class HingeJoint : public Joint {
  public:
   bool useLimits() const { return useLimits_; }

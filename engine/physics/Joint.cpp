@@ -76,14 +76,19 @@ void Joint::setBreakForce(float newtons) {
   breakForce_ = newtons;
 }
 
+// Box2D reports what acts on its body B; ours is the joint's own body, which may be body A.
 Vec2 Joint::reactionForce() const {
   if (!joint_ || !system_) return {};
-  return fromB2(joint_->GetReactionForce(1.0f / system_->lastStep()));
+  Vec2 f = fromB2(joint_->GetReactionForce(1.0f / system_->lastStep()));
+  bool ownIsB = builtBodyA_ && joint_->GetBodyB() == builtBodyA_->body_;
+  return ownIsB ? f : -f;
 }
 
 float Joint::reactionTorque() const {
   if (!joint_ || !system_) return 0;
-  return joint_->GetReactionTorque(1.0f / system_->lastStep());
+  float t = joint_->GetReactionTorque(1.0f / system_->lastStep());
+  bool ownIsB = builtBodyA_ && joint_->GetBodyB() == builtBodyA_->body_;
+  return ownIsB ? t : -t;
 }
 
 }  // namespace tb

@@ -47,7 +47,7 @@ class Joint : public Behaviour {
   float breakForce() const { return breakForce_; }
   void setBreakForce(float newtons);  // > 0
 
-  // Reaction force on the connected side during the last step, newtons (zero when not simulated).
+  // Force and torque the joint put on its own body during the last step, N and N·m (zero when not simulated).
   Vec2 reactionForce() const;
   float reactionTorque() const;
   // True while the joint exists in the physics world.
@@ -86,7 +86,7 @@ class Joint : public Behaviour {
   PhysicsSystem* system_ = nullptr;
   uint64_t handle_ = 0;
   bool pending_ = false;
-  RigidBody* builtBodyA_ = nullptr;  // the bodies the live joint was made with
+  RigidBody* builtBodyA_ = nullptr;  // the bodies the live joint was made with: own, connected
   RigidBody* builtBodyB_ = nullptr;
 };
 

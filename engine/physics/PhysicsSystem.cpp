@@ -178,7 +178,10 @@ void PhysicsSystem::collectDebugDrawing(DebugDrawing& out) const {
 
 // ---- Impl: world and matrix ----
 
-PhysicsSystem::Impl::Impl(PhysicsSystem& s, Runtime& r) : self(s), runtime(r) {}
+PhysicsSystem::Impl::Impl(PhysicsSystem& s, Runtime& r) : self(s), runtime(r) {
+  const char* names[] = {"RigidBody", "BoxCollider", "CircleCollider", "FixedJoint", "HingeJoint"};
+  for (size_t i = 0; i < std::size(names); ++i) silentTypes[i] = ComponentRegistry::instance().find(names[i]);
+}
 
 PhysicsSystem::Impl::~Impl() {
   // Components outlive the system when the runtime tears down in that order: cut them loose.
@@ -803,7 +806,7 @@ void PhysicsSystem::Impl::SayGoodbye(b2Fixture* fixture) {
 
 void PhysicsSystem::Impl::dispatch() {
   events.clear();
-  size_t keep = 0;
+  ended.clear();
   for (size_t i = 0; i < records.size(); ++i) {
     Record& r = records[i];
     EventKind kind = r.isNew ? (r.ended ? EventKind::EnterExit : EventKind::Enter)
@@ -820,17 +823,18 @@ void PhysicsSystem::Impl::dispatch() {
     }
     events.push_back({r, kind});
     r.isNew = false;
-    if (!r.ended) {
-      if (keep != i) {
-        records[keep] = r;
-        recordIndex[key(records[keep].a, records[keep].b)] = keep;
-      }
-      ++keep;
-    } else {
-      recordIndex.erase(key(r.a, r.b));
-    }
+    if (r.ended) ended.push_back(i);
   }
-  records.resize(keep);
+  // Ended records leave by swapping with the last one, from the back, so no index goes stale.
+  for (auto it = ended.rbegin(); it != ended.rend(); ++it) {
+    size_t i = *it;
+    recordIndex.erase(key(records[i].a, records[i].b));
+    if (i + 1 != records.size()) {
+      records[i] = records.back();
+      recordIndex[key(records[i].a, records[i].b)] = i;
+    }
+    records.pop_back();
+  }
 
   // Handlers may change the world freely: they see a snapshot, and every target is re-checked.
   for (const Event& e : events) {
@@ -866,7 +870,7 @@ void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, 
       const auto& comps = o->components();
       for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+        if (isSilent(c->type()) || c->destroyed() || !c->isActiveAndEnabled()) continue;
         if (trigger) {
           if (k == EventKind::Enter) c->onTriggerEnter(*them);
           else if (k == EventKind::Stay) c->onTriggerStay(*them);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/Registry.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/HandleTable.h"
@@ -80,6 +81,15 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
     EventKind kind;
   };
   std::vector<Event> events;
+  std::vector<size_t> ended;
+  // Our own component types have no contact hooks; dispatch skips them.
+  const ComponentType* silentTypes[5] = {};
+  bool isSilent(const ComponentType* t) const {
+    if (!t) return false;
+    for (const ComponentType* s : silentTypes)
+      if (s == t) return true;
+    return false;
+  }
 
   // The frame of the parent whose children afterStep is writing (see there).
   const Transform* frameOf = nullptr;

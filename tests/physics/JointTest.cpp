@@ -52,6 +52,11 @@ TEST_F(Joints, AJointPulledHarderThanItsBreakForceIsRemovedAndFreesTheBodies) {
     EXPECT_EQ(probe->seen[0], c.breaks ? "destroyed broken" : "live");
     EXPECT_EQ(physics->world().GetJointCount(), c.breaks ? 0 : 1);
     EXPECT_EQ(!probe->joint, c.breaks);  // freed at the end of that frame
+    if (!c.breaks) {
+      // Half the pull drags A along, so the joint holds B back with the other half.
+      EXPECT_NEAR(j->reactionForce().x, -c.pull / 2, c.pull * 0.05f);
+      EXPECT_NEAR(j->reactionForce().y, 0.0f, c.pull * 0.05f);
+    }
     steps(30);
     if (c.breaks) {
       EXPECT_EQ(b->getComponent<Joint>(), nullptr);
@@ -97,13 +102,17 @@ TEST_F(Joints, HingeLimitsHold) {
       lowest = std::min(lowest, hinge->jointAngle());
       highest = std::max(highest, hinge->jointAngle());
     }
-    // The joint angle is the pivot's rotation relative to the rod, so a spin of the rod reads negated.
+    // The joint angle is the rod's rotation relative to the pivot: a counter-clockwise spin raises it.
     if (c.useLimits) {
       EXPECT_GE(lowest, c.lower - 2.0f);
       EXPECT_LE(highest, c.upper + 2.0f);
-      EXPECT_TRUE(c.spin > 0 ? lowest < c.lower + 1.0f || c.lower == 0 : highest > c.upper - 1.0f);
+      if (c.spin > 0) {
+        EXPECT_GT(highest, c.upper - 1.0f);
+      } else {
+        EXPECT_LT(lowest, c.lower + 1.0f);
+      }
     } else {
-      EXPECT_LT(lowest, -60.0f);
+      EXPECT_GT(highest, 60.0f);
     }
     // The anchor holds the rod's top end on the pivot.
     EXPECT_NEAR(Vec2::distance(rod->transform().transformPoint({0, 1}), {0, 0}), 0.0f, 0.02f);
