@@ -342,6 +342,10 @@ void PhysicsSystem::Impl::enableBody(RigidBody& rb) {
     enableCollider(*c);
   }
   rb.applyMassData();
+  // Joints on this object that found no body before can be made now.
+  for (auto& comp : rb.object().components())
+    if (auto* j = dynamic_cast<Joint*>(comp.get()))
+      if (!j->joint_ && std::find(joints.begin(), joints.end(), j) != joints.end()) j->pending_ = true;
 }
 
 void PhysicsSystem::Impl::disableBody(RigidBody& rb, bool reattachColliders) {
@@ -621,9 +625,9 @@ void PhysicsSystem::Impl::beforeStep() {
       rb->depth_ = d;
       reorder = true;
     }
-    uint64_t v = t.poseVersion();
-    if (v == rb->syncedVersion_) continue;
-    rb->pullPoseFromTransform();
+    if (t.poseVersion() != rb->syncedVersion_) rb->pullPoseFromTransform();
+    if (!rb->shapeCheck_) continue;
+    rb->shapeCheck_ = false;
     for (Collider* c : rb->colliders_) {
       Affine2 a;
       if (colliderPlacement(*c, rb, a) && !std::equal(std::begin(a.m), std::end(a.m), c->shapeKey_)) rescaled.push_back(c);

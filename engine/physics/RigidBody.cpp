@@ -58,6 +58,7 @@ void RigidBody::pullPoseFromTransform() {
   body_->SetTransform({p.x, p.y}, angle * kDegToRad);
   body_->SetAwake(true);
   syncedVersion_ = t.poseVersion();
+  shapeCheck_ = true;
 }
 
 void RigidBody::pushPoseToTransform() {

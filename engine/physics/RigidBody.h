@@ -122,6 +122,7 @@ class RigidBody : public Component {
   b2Body* body_ = nullptr;
   uint64_t handle_ = 0;
   uint64_t syncedVersion_ = 0;
+  bool shapeCheck_ = false;  // pulled from a moved object: its colliders may have been rescaled
   int depth_ = 0;
   std::vector<Collider*> colliders_;
 };

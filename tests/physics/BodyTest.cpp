@@ -115,6 +115,18 @@ TEST_F(Bodies, ACollidersChildObjectMovedOrReparentedUpdatesItsShape) {
   EXPECT_TRUE(col->simulated());
 }
 
+TEST_F(Bodies, ScalingABodysObjectResizesItsColliders) {
+  physics->setGravity({0, 0});
+  SceneObject* o = box("Baton", {0, 0}, {2, 0.5f});
+  steps(1);
+  o->transform().setLocalScale({-1, -2, 1});  // mirrored as a left hand holds it
+  EXPECT_NEAR(body(o)->position().x, 0.0f, 1e-6f);  // reading the body first must not hide the change
+  steps(1);
+  Bounds b = o->getComponent<BoxCollider>()->bounds();
+  EXPECT_NEAR(b.size().x, 2.0f, 0.03f);
+  EXPECT_NEAR(b.size().y, 1.0f, 0.03f);
+}
+
 TEST_F(Bodies, ADegenerateColliderJoinsOnceItsSizeIsFixed) {
   LogCapture log;
   SceneObject* o = world.create("Flat");

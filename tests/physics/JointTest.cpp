@@ -178,6 +178,21 @@ TEST_F(Joints, WaitsForAnInactiveBodyAndIsRemadeWhenItReturns) {
   EXPECT_EQ(physics->world().GetJointCount(), 0);
 }
 
+TEST_F(Joints, AJointAddedBeforeItsBodyIsMadeWhenTheBodyArrives) {
+  LogCapture log;
+  SceneObject* a = box("A", {0, 0}, {1, 1});
+  SceneObject* b = world.create("B");
+  b->transform().setPosition({1, 0, 0});
+  auto* j = b->addComponent<HingeJoint>();
+  j->setConnectedBody(body(a));
+  steps(1);
+  EXPECT_FALSE(j->simulated());
+  EXPECT_TRUE(log.contains("needs a RigidBody"));
+  b->addComponent<RigidBody>();
+  steps(1);
+  EXPECT_TRUE(j->simulated());
+}
+
 TEST_F(Joints, AJointWhoseConnectedBodyIsDestroyedLetsGo) {
   SceneObject* anchor = box("Anchor", {0, 0}, {1, 1}, BodyType::Kinematic);
   SceneObject* hanging = box("Hanging", {0, -1}, {1, 1});
