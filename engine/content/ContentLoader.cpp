@@ -282,14 +282,16 @@ void ContentLoader::overlay(Json& base, const Json& over, const std::string& fil
     } else if (k == "children" && v.is_array()) {
       if (!base.contains("children")) base["children"] = Json::array();
       Json& bk = base["children"];
+      // Only the template's own children can be overridden; siblings added here may share names.
+      const size_t inherited = bk.is_array() ? bk.size() : 0;
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
         std::string cpath = path + "/children/" + std::to_string(i);
         Json* match = nullptr;
         if (c.is_object() && c.contains("name") && !c.contains("template") && bk.is_array())
-          for (auto& existing : bk)
-            if (existing.is_object() && existing.value("name", "") == c["name"]) {
-              match = &existing;
+          for (size_t k = 0; k < inherited; ++k)
+            if (bk[k].is_object() && bk[k].value("name", "") == c["name"]) {
+              match = &bk[k];
               break;
             }
         if (match) {

@@ -78,7 +78,8 @@ TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
   c.write("scenes/Main.json", R"({"objects": [
     {"name": "A", "template": "fighters/Dummy", "position": [5, 0],
      "components": [{"type": "Probe", "count": 3}],
-     "children": [{"name": "Body", "components": [{"type": "Probe", "label": "over"}]}, {"name": "Extra"}]},
+     "children": [{"name": "Body", "components": [{"type": "Probe", "label": "over"}]}, {"name": "Extra"},
+                  {"name": "Extra", "position": [0, 2]}]},
     {"name": "B", "components": [{"type": "Probe", "target": "@/A/Body", "flag": true}]}
   ]})");
   test::TestWorld world;
@@ -104,6 +105,7 @@ TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
   EXPECT_EQ(pb->label, "over");
   EXPECT_EQ(pb->other.get(), pa);
   EXPECT_NE(a->findChild("Extra"), nullptr);
+  EXPECT_EQ(a->transform().childCount(), 3) << "two new children of one name stay two objects";
   auto* b = world.runtime().find("/B")->getComponent<Probe>();
   EXPECT_EQ(b->target.get(), body);
   EXPECT_TRUE(b->flag);
