@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fx/OldTVScript.h"
 #include "game/match/EnemiesManager.h"
@@ -54,7 +55,12 @@ void CameraScript::_RemoveTarger(const tb::Transform* id) {
   if (id) _RemoveTarger(&id->object());
 }
 
-bool CameraScript::check(tb::Vec3) const { return false; }
+bool CameraScript::check(tb::Vec3 temp) const {
+  const tb::Camera* cam = tb::Camera::main(object().runtime());
+  if (!cam) return false;
+  const tb::Vec3 v = cam->worldToViewport(temp);
+  return v.x > 0 && v.x < 0.7f && v.y > 0 && v.y < 0.7f;
+}
 
 void CameraScript::lateUpdate() {
   if (BadLogic::pause) return;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fx/CameraScript.h"
 #include "game/match/EnemiesManager.h"
@@ -204,6 +206,40 @@ TEST(CameraScript, AddNewEnemiesReplacesTheSlotsAtTheEndOfTheFrame) {
   EXPECT_NEAR(f.cam->target.x, 2, 1e-5f);
   EXPECT_NEAR(f.cam->target.y, 3, 1e-5f);
   EXPECT_TRUE(f.settle()) << "a list without empty slots lets the camera snap again";
+}
+
+TEST(CameraScript, ViewTestIsStrictlyInsideTheLowerLeftPartOfTheView) {
+  TestWorld w;
+  Screen::setSize(1000, 1000);
+  SceneObject* o = w.runtime().createDetached("Main Camera");
+  o->tag = "MainCamera";
+  o->transform().setPosition({0, 0, -10});
+  o->addComponent<Camera>()->orthographicSize = 5;  // a 10 x 10 view centred on the origin
+  auto* cam = o->addComponent<CameraScript>();
+  w.runtime().attach(o, nullptr);
+  struct Case {
+    Vec3 world;
+    bool inside;
+  };
+  // World x, y = 10 * (view x, y - 0.5).
+  const std::vector<Case> cases = {
+      {{1.9f, 1.9f, 0}, true},    // (0.69, 0.69)
+      {{-4.9f, -4.9f, 0}, true},  // (0.01, 0.01)
+      {{2, 0, 0}, false},         // (0.7, 0.5)
+      {{0, 2, 0}, false},         // (0.5, 0.7)
+      {{0, -5, 0}, false},        // (0.5, 0)
+      {{-6, 0, 0}, false},        // (-0.1, 0.5)
+      {{4, 4, 0}, false},         // upper right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.world.x << ", " << c.world.y);
+    EXPECT_EQ(cam->check(c.world), c.inside);
+  }
+  // The view follows the camera.
+  o->transform().setPosition({10, 10, -10});
+  EXPECT_TRUE(cam->check({11.9f, 11.9f, 0}));
+  EXPECT_FALSE(cam->check({1.9f, 1.9f, 0}));
+  Screen::resetForTests();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/fx/CreateObjectPooling.h"
 #include "game/fx/HiAManScript.h"
 #include "game/fx/HitBMan.h"
@@ -93,6 +94,43 @@ TEST(EffectPool, ReusesADetachedCopyAndSkipsDestroyedSlots) {
   pool->objectsPool[1]->setActive(false);
   EXPECT_EQ(pool->_ChooseEffect({}), pool->objectsPool[1].get());
   EXPECT_EQ(pool->_ChooseEffect({}), nullptr);
+}
+
+TEST(EffectPool, ACopyFreesItselfWhenItsParticlesHaveStopped) {
+  TestWorld w;
+  CreateObjectPooling* pool = makePool(w, "fx/HitBurst", 2);
+  auto* particles = pool->objectsPool[0]->getComponent<ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  EXPECT_EQ(particles->particleCount(), 0u) << "made switched off, with nothing left over";
+
+  SceneObject* copy = pool->_ChooseEffect({2, 1, 0});
+  w.step();
+  ASSERT_TRUE(copy->activeSelf());
+  EXPECT_GT(particles->particleCount(), 0u);
+  // Frozen time freezes the particles, so the copy stays in use.
+  w.setTimeScale(0);
+  w.advanceRealTime(3.0);
+  EXPECT_TRUE(copy->activeSelf());
+  w.setTimeScale(1);
+  int frames = 0;
+  while (copy->activeSelf() && frames < 600) {
+    w.step();
+    ++frames;
+  }
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_LT(frames, 60) << "a hit burst should be over within a second";
+  EXPECT_EQ(particles->particleCount(), 0u);
+
+  // Free again although detached: the next request takes it, from index 0.
+  EXPECT_EQ(copy->parent(), nullptr);
+  EXPECT_EQ(pool->_ChooseEffect({-3, 0, 0}), copy);
+  w.step();
+  ASSERT_GT(particles->particleCount(), 0u);
+  for (auto& p : particles->particles()) EXPECT_LT(Vec2::distance(p.position, {-3, 0}), 1.5f);
+
+  // Switched off early (as at a scene change), a copy keeps no particles for its next use.
+  copy->setActive(false);
+  EXPECT_EQ(particles->particleCount(), 0u);
 }
 
 TEST(EffectPool, ManagersPublishThemselvesAndShowFromTheirPool) {
