@@ -64,6 +64,8 @@ class Renderer2D {
   // Writes the last frame as an 8-bit RGB PNG; false with `error` set on failure.
   bool writePng(const std::string& path, std::string& error);
 
+  // The texture of an atlas page (null past the last page).
+  SDL_Texture* atlasTexture(size_t page) const { return page < pages_.size() ? pages_[page].texture : nullptr; }
   const AtlasFrame& sprite(SpriteId id) const { return sprites_[static_cast<size_t>(id)]; }
   // A glyph's atlas frame, its pen offset (pixels at the bucket size; x right, y down from
   // the line top) and null when the glyph cannot be drawn.
