@@ -8,6 +8,7 @@
 #include "game/fighter/HealthScript.h"
 #include "game/fx/TextCoinManager.h"
 #include "game/match/GUIManager.h"
+#include "game/match/GUIScreenSpace.h"
 #include "game/progress/CoinManager.h"
 
 namespace {
@@ -69,6 +70,11 @@ void EnemiesManager::deleteAllEnemy() {
 }
 
 tb::Routine EnemiesManager::delayOnWin() {
+  if (GUIScreenSpace* hud = GUIScreenSpace::Instance) {
+    if (hud->btnPause) hud->btnPause->setActive(false);
+    if (modeSolo) hud->setTextSoloMode("2");
+  }
+  // Real time: slow motion may be on when the last enemy falls.
   co_await tb::waitRealSeconds(5.0);
 }
 

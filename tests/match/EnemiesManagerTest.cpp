@@ -9,6 +9,7 @@
 #include "game/fx/TextCoinManager.h"
 #include "game/fx/TitleSkillEffect.h"
 #include "game/match/EnemiesManager.h"
+#include "game/match/GUIScreenSpace.h"
 #include "game/progress/CoinManager.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
@@ -94,6 +95,20 @@ TEST_F(RosterTest, LastKillAfterThePlayerDiedPaysButDeclaresNoWin) {
   EXPECT_FALSE(roster->killAllEnemy());
   EXPECT_EQ(CoinManager::coin, 30);
   EXPECT_EQ(std::get<int32_t>(onDisk(file).at("COIN")), 30);
+}
+
+TEST_F(RosterTest, TheWinHidesThePauseButtonAndOnlyTheLastKillDeclaresIt) {
+  SceneObject* hudObject = world->create("HUD");
+  auto* hud = hudObject->addComponent<GUIScreenSpace>();
+  SceneObject* pause = world->create("btnPause", hudObject);
+  hud->btnPause = pause;
+  EnemiesManager* roster = makeRoster(2);
+  roster->removeEnemy_({});
+  world->step();
+  EXPECT_TRUE(pause->activeSelf());
+  roster->removeEnemy_({});
+  EXPECT_TRUE(BadLogic::win);
+  EXPECT_FALSE(pause->activeSelf());
 }
 
 TEST_F(RosterTest, EndlessModeAndSpawnSmoothNeverWinThroughTheRoster) {
