@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Notice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer2D.h"
@@ -134,6 +137,40 @@ TEST_F(UITestScene, DraggingTheSliderMovesItsFillAndANoticeShowsOverAll) {
   render->setActive(false);
   world.advanceRealTime(2.0);
   EXPECT_FALSE(Notice::current());
+}
+
+// The scene as the window build feeds it: SDL mouse events pumped by the input system.
+TEST(UITestSceneInput, TheMouseThroughTheInputSystemPressesButtons) {
+  TestWorld world;
+  auto& input = *world.runtime().addSystem(std::make_unique<InputSystem>(world.runtime()));
+  EventSystem::install(world.runtime());
+  world.loadScene("UITest");
+  world.step();
+  ASSERT_EQ(Screen::size(), (Vec2{1280, 720}));
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    input.handleEvent(e);
+  };
+  // Play sits at (400, 440) from the lower left: SDL's y counts from the top.
+  mouse(SDL_MOUSEMOTION, 400, 280);
+  mouse(SDL_MOUSEBUTTONDOWN, 400, 280);
+  mouse(SDL_MOUSEBUTTONUP, 400, 280);
+  world.step();
+  EXPECT_NE(world.runtime().find("/Canvas/Popup"), nullptr) << "Play opened the popup";
+  // Close sits at canvas (0, -120): pixel (640, 280), SDL y 440.
+  mouse(SDL_MOUSEBUTTONDOWN, 640, 440);
+  mouse(SDL_MOUSEBUTTONUP, 640, 440);
+  world.step();
+  EXPECT_EQ(world.runtime().find("/Canvas/Popup"), nullptr);
 }
 
 }  // namespace
