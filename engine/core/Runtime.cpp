@@ -52,8 +52,9 @@ void Runtime::frame(double realSeconds) {
   Time::time += scaled;
   ++Time::frameCount;
 
+  // Systems by index: a handler may add one during the frame.
   // 1. input and platform events
-  for (auto& s : systems_) s->pollInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->pollInput();
 
   // 2. physics, stepped by fixedDelta from an accumulator of scaled time
   if (Time::fixedDelta > 1e-6f) {
@@ -72,7 +73,7 @@ void Runtime::frame(double realSeconds) {
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->fixedUpdate();
       }
-      for (auto& s : systems_) s->fixedStep(step);
+      for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(step);
       Time::delta = frameDelta;
       Time::inFixedStep = false;
     }
@@ -103,7 +104,7 @@ void Runtime::frame(double realSeconds) {
   }
 
   // 6. render
-  for (auto& s : systems_) s->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 
   // 7. end of frame
   resumeRoutines(true);
@@ -473,13 +474,13 @@ bool Runtime::loadSceneNow(std::string_view name) {
     if (!r->surviveLoads) old.push_back(r);
   for (SceneObject* r : old) destroyNow(r);
   processDestruction();
-  for (auto& s : systems_) s->sceneUnloaded();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
   accumulator_ = 0;
   sceneName_ = std::string(name);
   sceneIndex_ = content_->buildIndexOf(name);
   ++scenesLoaded_;
   for (SceneObject* r : built) attach(r, nullptr);
-  for (auto& s : systems_) s->sceneLoaded();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded();
   return true;
 }
 

@@ -200,13 +200,13 @@ TEST_F(AudioSourceTest, MissingClipsPlayNothing) {
 }
 
 TEST(AudioSourceNoSystemTest, WithoutAnAudioSystemSourcesAreSilentNoOps) {
-  TestWorld world;
-  auto* s = world.create("Lonely")->addComponent<AudioSource>();
+  Runtime bare;  // the test fixture's runtime always has a (silent) audio system
+  auto* s = bare.createObject("Lonely")->addComponent<AudioSource>();
   s->clip = AudioClip::find("hit");
   s->play();
   EXPECT_FALSE(s->isPlaying());
   s->stop();
-  world.step();
+  bare.frame(1.0 / 60);
 }
 
 struct NoRefs : BindContext {

@@ -6,6 +6,7 @@
 
 #include "engine/core/ProcessRecords.h"
 #include "engine/core/Random.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace tb::test {
@@ -21,6 +22,7 @@ TestWorld::TestWorld(double fps) : fps_(fps) {
   runtime_ = std::make_unique<Runtime>();
   runtime_->setContent(content_.get());
   runtime_->addSystem(std::make_unique<PhysicsSystem>(*runtime_));
+  AudioSystem::install(*runtime_);  // silent: records what played
 }
 
 TestWorld::~TestWorld() {
