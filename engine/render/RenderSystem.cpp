@@ -47,11 +47,11 @@ void RenderSystem::drawFrame() {
     physics->collectDebugDrawing(dd);
     const float px = cam->unitsPerPixel(Screen::size());
     DrawOrder top{static_cast<int>(1000), 0, false};
-    for (const DebugLine& l : dd.lines) painter.worldLine(l.from, l.to, 1.5f * px, l.color, top);
+    for (const DebugLine& l : dd.lines) painter.worldLine(l.from, l.to, 2.0f * px, l.color, top);
     for (const DebugCircle& c : dd.circles) {
       painter.sprite(SpriteId::Ring, c.center, {2 * c.radius, 2 * c.radius}, 0, c.color, top);
       float a = c.angleDegrees * kDegToRad;
-      painter.worldLine(c.center, c.center + Vec2{std::cos(a), std::sin(a)} * c.radius, 1.5f * px, c.color, top);
+      painter.worldLine(c.center, c.center + Vec2{std::cos(a), std::sin(a)} * c.radius, 2.0f * px, c.color, top);
     }
   }
 

@@ -93,6 +93,8 @@ void Window::run(Runtime& runtime) {
   const double target = 1.0 / 60.0;
   Uint64 last = SDL_GetPerformanceCounter();
   double dt = target;
+  double reportAt = 5.0, sinceReport = 0;
+  int framesSinceReport = 0;
   while (!closeRequested_) {
     pumped_ = false;
     runtime.frame(dt);
@@ -109,6 +111,13 @@ void Window::run(Runtime& runtime) {
     }
     last = now;
     dt = std::min(spent, 0.1);
+    sinceReport += spent;
+    if (++framesSinceReport, sinceReport >= reportAt) {
+      Log::debug("window: " + std::to_string(static_cast<int>(framesSinceReport / sinceReport + 0.5)) +
+                 " frames per second");
+      sinceReport = 0;
+      framesSinceReport = 0;
+    }
   }
 }
 
