@@ -35,7 +35,8 @@ class RigidBody : public Component {
   void setPosition(Vec2 worldPosition);
   float rotation() const;
   void setRotation(float worldDegrees);
-  // Reach the target during the next step, then keep the body's own velocity (spin for rotation).
+  // Reach the target during the next step (drag and gravity sit that step out); afterwards the
+  // body has the velocity (or spin) it had before, so a move never flings it. Last call wins.
   void movePosition(Vec2 worldTarget);
   void moveRotation(float worldDegrees);
   Vec2 worldCenterOfMass() const;
