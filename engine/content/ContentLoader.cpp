@@ -57,6 +57,16 @@ struct ContentLoader::Build : BindContext {
     pending.push_back({ref, file, jsonPath, current, refRootFor(file), std::move(assign)});
   }
 
+  // Binds every queued "@..." field now that the whole tree exists.
+  void resolveReferences() {
+    for (auto& p : pending) {
+      std::string type;
+      SceneObject* target = lookup(p.ref, p.from, p.refRoot, type);
+      std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
+      if (!e.empty()) errors.push_back({p.file, p.jsonPath, e});
+    }
+  }
+
   SceneObject* lookup(const std::string& ref, SceneObject* from, SceneObject* refRoot,
                       std::string& componentType) const {
     std::string p = ref.substr(1);
@@ -503,12 +513,7 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
       b.file = fileName;
       b.roots.push_back(buildObject(m, b, nullptr));
     }
-    for (auto& p : b.pending) {
-      std::string type;
-      SceneObject* target = b.lookup(p.ref, p.from, p.refRoot, type);
-      std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
-      if (!e.empty()) errors.push_back({p.file, p.jsonPath, e});
-    }
+    b.resolveReferences();
   }
   if (errors.size() != before) {
     for (SceneObject* r : b.roots) runtime.discardDetached(r);
@@ -536,12 +541,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
   b.file = fileName;
   SceneObject* root = buildObject(merged, b, nullptr);
   b.roots.push_back(root);
-  for (auto& p : b.pending) {
-    std::string type;
-    SceneObject* target = b.lookup(p.ref, p.from, p.refRoot, type);
-    std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
-    if (!e.empty()) errors.push_back({p.file, p.jsonPath, e});
-  }
+  b.resolveReferences();
   if (errors.size() != before) {
     runtime.discardDetached(root);
     return nullptr;
