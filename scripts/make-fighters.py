@@ -10,6 +10,9 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
 OUTLINE = "#151923"
+# a light pull keeps fighters floating where they can swing at each other, rather than
+# pinned to the floor kicking from where they lie
+GRAVITY = 0.4
 
 # name, shape, centre, size (w, h) or radius, joined to, tag/attack role, extras
 LIMBS = [
@@ -29,12 +32,14 @@ LIMBS = [
          part="ARM", leg="../2Quad_Hand_Right(1)", mass=0.45),
     dict(name="2Quad_Hand_Right(1)", shape="bar", at=(0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Right",
          attack="PUNCH", fist=True, mass=0.4),
+    # the upper legs' force points sit on their outer sides, more than the leg fix's 0.9
+    # apart at rest, so only legs that really cross get kicked apart
     dict(name="3Quad_Leg_Left", shape="bar", at=(-0.2, -1.1), size=(0.3, 0.95), joint="../1Quad_Nect (1)_2_bot",
-         part="LEG", leg="../3Quad_Leg_Left (1)", point=(0, -0.4), mass=0.6),
+         part="LEG", leg="../3Quad_Leg_Left (1)", point=(-0.36, -0.4), mass=0.6),
     dict(name="3Quad_Leg_Left (1)", shape="bar", at=(-0.2, -2.55), size=(0.28, 1.94), joint="../3Quad_Leg_Left",
          attack="KICK", foot=-1, mass=0.5),
     dict(name="3Quad_Leg_Right", shape="bar", at=(0.2, -1.1), size=(0.3, 0.95), joint="../1Quad_Nect (1)_2_bot",
-         part="LEG", leg="../3Quad_Leg_Right (1)", point=(0, -0.4), mass=0.6),
+         part="LEG", leg="../3Quad_Leg_Right (1)", point=(0.36, -0.4), mass=0.6),
     dict(name="3Quad_Leg_Right (1)", shape="bar", at=(0.2, -2.55), size=(0.28, 1.94), joint="../3Quad_Leg_Right",
          attack="KICK", foot=1, mass=0.5),
 ]
@@ -62,7 +67,21 @@ def look(shape, w, h, at=(0, 0), rotation=0):
     ]
 
 
+def scaled(d, k):
+    """The limb table entry at k times the size; masses keep their density."""
+    out = dict(d)
+    for key in ("at", "size", "point"):
+        if key in d:
+            out[key] = tuple(round(v * k, 4) for v in d[key])
+    if "radius" in d:
+        out["radius"] = round(d["radius"] * k, 4)
+    out["mass"] = round(d["mass"] * k * k, 4)
+    return out
+
+
 def limb(d, kind):
+    k = kind.get("scale", 1.0)
+    d = scaled(d, k)
     comps = [{"type": "RigidBody", "mass": d["mass"], "linearDrag": 0.3, "angularDrag": 0.6}]
     children = []
     if d["shape"] == "circle":
@@ -91,16 +110,17 @@ def limb(d, kind):
         point = d.get("point", (0, -h / 2 + 0.1))
         children.append({"name": "PointForce", "position": list(point)})
     if d.get("fist"):
-        children += look("circle", 0.42, 0.42, (0, -0.5))
+        children += look("circle", 0.42 * k, 0.42 * k, (0, -0.5 * k))
     if d.get("foot"):
-        children += look("bar", 0.6, 0.26, (0.14 * d["foot"], -0.92))
+        children += look("bar", 0.6 * k, 0.26 * k, (0.14 * k * d["foot"], -0.92 * k))
     if d["name"] == "1Quad_Nect ":
         zone_tag = "SLOW_PLAYER" if kind["side"] == "Player" else "SLOWTRIGGER"
         children.append({"name": "AttackZone", "tag": zone_tag, "layer": "AttackZone",
                          "components": [{"type": "CircleCollider", "radius": kind["zone"], "isTrigger": True}]})
     if d["name"] in ("1Quad_Nect ", "1Quad_Nect (1)_2_bot"):
+        # the damage overlay: the hit colour, more opaque as damage grows
         w, h = d["size"]
-        children.append(sprite("Damage", "roundedBar", (w * 0.8, h * 0.8), (0, 0), None, 3, "BLOCKCOLOR"))
+        children.append(sprite("Damage", "roundedBar", (w * 0.86, h * 0.86), (0, 0), "#00000000", 3, "BLOCKCOLOR"))
     return {"name": d["name"], "position": list(d["at"]), "components": comps, "children": children}
 
 
@@ -112,24 +132,42 @@ def fighter(kind):
          "nameLayer_body": side, "timedelay": 0.12, "fix_nameOfLayer": kind["layer"], "autoAttack": True,
          "ratioAttack": kind["ratioAttack"]},
         {"type": "MovementScript", "rigi2d": "@.", "moveSpeed": kind["moveSpeed"], "power": kind["power"],
-         "timeLockControl": kind["lock"]},
+         "timeLockControl": kind["lock"], "gravity": GRAVITY},
         {"type": "HealthScript", "health": kind["health"],
          "SPR_S_C": ["@./1Quad_Nect /Damage#SpriteRenderer", "@./1Quad_Nect (1)_2_bot/Damage#SpriteRenderer"]},
     ]
     root_comps += kind["driver"]
     point = "FollowPoint" if side == "Player" else "CenterPoint"
-    children = [{"name": point, "position": [0, 0.6]}] + [limb(d, kind) for d in LIMBS]
+    k = kind.get("scale", 1.0)
+    children = [{"name": point, "position": [0, round(0.6 * k, 4)], "components": [{"type": "AutoCheckOut"}]}]
+    children += [limb(d, kind) for d in LIMBS]
     return {"name": kind["name"], "tag": "Player" if side == "Player" else "Enemy", "layer": kind["layer"],
             "components": root_comps, "children": children}
 
 
+def enemy(range_attack):
+    return [{"type": "EnemyMovement", "movement": "@.", "rangeAttack": range_attack}]
+
+
+# Enemy kinds differ in size, colour, toughness, speed and how far they keep off the
+# player (rangeAttack). A fighter's zone is where the other side's limbs start their
+# automatic swings, so the player's is small and a big enemy's is large.
 KINDS = {
     "fighters/Player": dict(name="Player", side="Player", layer="Player1", color="#3ec1ff", hit="#ff5a3c",
-                            moveSpeed=12, power=110, lock=0.35, health=24, coreMass=1.4, zone=2.3,
+                            moveSpeed=12, power=110, lock=0.35, health=40, coreMass=1.4, zone=1.7,
                             ratioAttack=100, driver=[{"type": "PlayerMovement", "movement": "@."}]),
-    "fighters/Enemy": dict(name="Enemy", side="Enemy", layer="Enemy1", color="#ff9f2e", hit="#ffffff",
-                           moveSpeed=9, power=95, lock=0.45, health=10, coreMass=1.4, zone=2.1, ratioAttack=70,
-                           driver=[{"type": "EnemyMovement"}]),
+    # the brawler: middle of the road
+    "fighters/Enemy": dict(name="Enemy", side="Enemy", layer="Enemy1", color="#ff9f2e", hit="#e8202f",
+                           moveSpeed=9, power=95, lock=0.45, health=10, coreMass=1.4, zone=2.6, ratioAttack=65,
+                           driver=enemy(8)),
+    # the heavy: big, slow and tough, keeps farthest off and hits harder
+    "fighters/EnemyHeavy": dict(name="EnemyHeavy", side="Enemy", layer="Enemy2", color="#9b6bff", hit="#e8202f",
+                                moveSpeed=6.5, power=130, lock=0.3, health=16, coreMass=2.0, zone=3.0,
+                                ratioAttack=70, scale=1.18, driver=enemy(9)),
+    # the quick one: small, fast and fragile, comes in close
+    "fighters/EnemyQuick": dict(name="EnemyQuick", side="Enemy", layer="Enemy3", color="#74d84a", hit="#e8202f",
+                                moveSpeed=12.5, power=75, lock=0.55, health=6, coreMass=1.0, zone=2.4,
+                                ratioAttack=60, scale=0.86, driver=enemy(7)),
 }
 
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,19 +31,43 @@ class HealthScript : public tb::Behaviour {
   AutoCheckOut* autoCheckOut = nullptr;
   tb::Transform* headTrans = nullptr;
   tb::Ref<tb::SceneObject> healthbar;
-  std::vector<tb::FixedJoint*> fixedJoint2D;
-  std::vector<tb::HingeJoint*> hingeJoint2D;
-  std::vector<SwapColorOnHit*> swapColorOnHits;
+  std::vector<tb::Ref<tb::FixedJoint>> fixedJoint2D;
+  std::vector<tb::Ref<tb::HingeJoint>> hingeJoint2D;
+  std::vector<tb::Ref<SwapColorOnHit>> swapColorOnHits;
   bool inRevive = false;
   tb::Vec3 posHead;
   std::vector<float> valueInertia;
 
   void awake() override;
   void start() override;
+  void update() override;
 
   void changeHealth(int value);
   void resetDame();
   void RevivePlayer();
   int perHealthLeft() const;
   void death();
+
+  // The overlay alpha for a damage: the whole percentage of health lost, as 0..255.
+  static uint8_t overlayAlpha(int dame, int health);
+
+ private:
+  struct RestPose {
+    tb::Ref<tb::SceneObject> limb;
+    tb::Vec3 localPosition;
+    float localRotation = 0;
+  };
+
+  void paintOverlays();
+  void holdAtRevivePoint();
+  tb::Routine _delay();
+  tb::Routine delayGameover();
+  tb::Routine delay_getEnemy();
+  tb::Routine delay_revivePlayer();
+
+  // Where every limb sat relative to the fighter when it started; a revive rebuilds the
+  // ragdoll from it, since joints weld their bodies at the pose they are enabled in.
+  std::vector<RestPose> restPoses_;
+  int reviveLayer_ = -1;
+  bool layerCollidedBeforeRevive_ = false;
 };

@@ -14,13 +14,30 @@
 #include "game/fighter/HealthScript.h"
 #include "game/fighter/MovementScript.h"
 #include "game/fighter/SetupScript.h"
+#include "game/fx/HiAManScript.h"
+#include "game/fx/HitCircleManager.h"
+#include "game/fx/HitSmokeManager.h"
+#include "game/fx/SkillTextManager.h"
+#include "game/fx/SlowMotionScript.h"
 #include "game/match/GUIManager.h"
+#include "game/settings/SoundManager.h"
 #include "game/weapons/PickUpWeapon.h"
+#include "game/weapons/StickWeaponScript.h"
+#include "game/weapons/TypeAttack.h"
+#include "engine/platform/Vibration.h"
 
 using namespace tb;
 
 namespace {
 bool boxerMode() { return GUIManager::Instance && GUIManager::Instance->modeBoxer; }
+
+// The name of the attack kind of a striking object (its own or its nearest ancestor's).
+std::string attackKind(const SceneObject& striker) {
+  const TypeAttack* kind = striker.getComponentInParent<TypeAttack>();
+  return kind ? typeAttackName(kind->typeAttack) : "";
+}
+
+Vec2 position2(const SceneObject& o) { return o.transform().position().xy(); }
 }  // namespace
 
 void SwapColorOnHit::awake() {
@@ -257,6 +274,180 @@ Routine SwapColorOnHit::delayAttack() {
 Routine SwapColorOnHit::_delayBlockAddforceFixLeg() {
   co_await waitRealSeconds(0.5);
   blockAddforceFixLeg = false;
+}
+
+// The contact rules, tested in order until one handles the contact.
+void SwapColorOnHit::onCollisionEnter(Collision& collision) {
+  tempSwap = nullptr;
+  if (blockdame) return;
+  SceneObject& other = collision.object();
+  Vec2 p = collision.contactCount > 0 ? collision.point(0) : position2(other);
+  SwapColorOnHit* t = other.getComponentInParent<SwapColorOnHit>();
+  if (t == this) t = nullptr;
+  if (ruleSpikes(other, p)) return;
+  if (ruleWeapon(other, p)) return;
+  if (ruleClash(other, t, p)) return;
+  if (ruleBlow(other, t, p)) return;
+  if (ruleHeadClash(other, t, p)) return;
+  if (ruleLimbs(other, t, p)) return;
+  if (death) return;
+  ruleFriendlyBump(t, p);
+}
+
+bool SwapColorOnHit::ruleSpikes(SceneObject& other, Vec2 p) {
+  if (!other.compareTag("SPIKES")) return false;
+  pushAway(p, ratioAddForceDame);
+  if (shield) return false;
+  changeColorOnHit();
+  int d = object().compareTag("HEAD") ? 2 : 1;
+  if (isPlayer)
+    changeHealth(d);
+  else
+    changeHealthNotSlow(d);
+  hitEffects(p);
+  std::string kind = attackKind(other);
+  if (kind == "BULLET") other.setActive(false);
+  popUp(p, kind);
+  delayShield();
+  BlockDame_();
+  return true;
+}
+
+bool SwapColorOnHit::ruleWeapon(SceneObject& other, Vec2 p) {
+  if (!other.compareTag("Weapon_Stick")) return false;
+  stickWeapon = other.getComponentInParent<StickWeaponScript>();
+  StickWeaponScript* weapon = stickWeapon;
+  if (!weapon || !weapon->used || weapon->blockdame || weapon->ofPlayer == isPlayer) return false;
+  if (!isHit) {
+    if (HitSmokeManager::Instance) HitSmokeManager::Instance->playEffect(p);
+  } else if (!shield) {
+    changeColorOnHit();
+    changeHealth(1);
+    delayShield();
+    popUp(p, attackKind(other));
+    hitEffects(p);
+  }
+  pushAway(p, ratioAddForceDame);
+  weapon->addFoce_(p - position2(object()));
+  BlockDame_();
+  weapon->resetBlockDame();
+  return true;
+}
+
+bool SwapColorOnHit::ruleClash(SceneObject& other, SwapColorOnHit* t, Vec2 p) {
+  if (!isPlayer || isHit || modeBoxer || modeBoxer_Fix || !other.compareTag("EnemyAttack")) return false;
+  if (!t || t->modeBoxer_Fix || !t->open()) return false;
+  Vec2 away = position2(t->object()) - p;
+  t->add_force(away, ratioAddForceHit);
+  if (t->movement) t->movement->add_force(away);
+  if (HitSmokeManager::Instance) HitSmokeManager::Instance->playEffect(p);
+  pushAway(p, ratioAddForceHit);
+  tail(t);
+  return true;
+}
+
+bool SwapColorOnHit::ruleBlow(SceneObject& other, SwapColorOnHit* t, Vec2 p) {
+  if (!other.compareTag(tagHit)) return false;
+  tempSwap = t;
+  if (!isHit || !t || !t->enabled() || t->modeBoxer_Fix || object().compareTag("LEG") || t->blockdame) return false;
+  pushAway(p, ratioAddForceDame);
+  Vec2 recoil = p - position2(object());
+  if (t->movement) t->movement->add_force(recoil);
+  t->add_force(recoil, ratioAddForceDame);
+  if (shield) return false;
+  changeColorOnHit();
+  changeHealth(object().compareTag("HEAD") ? 2 : 1);
+  hitEffects(p);
+  popUp(p, attackKind(other));
+  tail(t);
+  return true;
+}
+
+bool SwapColorOnHit::ruleHeadClash(SceneObject& other, SwapColorOnHit* t, Vec2 p) {
+  if (!isHead || !isPlayer || modeBoxer_Fix || !other.compareTag("HEAD") || !t || !t->open()) return false;
+  t->add_force(p - position2(object()), ratioAddForceDame);
+  if (!t->shield) {
+    t->changeColorOnHit();
+    t->changeHealth(2);
+    t->delayShield();
+  }
+  pushAway(p, ratioAddForceDame);
+  if (shield) {
+    BlockDame_();
+    t->BlockDame_();
+    return true;
+  }
+  changeColorOnHit();
+  changeHealth(2);
+  popUp(p, "BOUNCE");
+  hitEffects(p);
+  tail(t);
+  return true;
+}
+
+bool SwapColorOnHit::ruleLimbs(SceneObject& other, SwapColorOnHit* t, Vec2 p) {
+  if (!isHit || modeBoxer_Fix || isHead || other.layer() == object().layer()) return false;
+  // A touching object without a limb behaviour ends this rule and hands over to the next.
+  if (!t || t->tagName == tagName || !t->isHit || t->modeBoxer_Fix || !t->open()) return false;
+  if (t->isHead && !shield) {
+    changeColorOnHit();
+    changeHealth(1);
+    hitEffects(p);
+    popUp(p, "BUTT");
+    delayShield();
+  }
+  SceneObject* root = object().parent();
+  SceneObject* otherRoot = t->object().parent();
+  if (movement && root) movement->add_force(position2(*root) - p);
+  if (t->movement && otherRoot) t->movement->add_force(position2(*otherRoot) - p);
+  BlockDame_();
+  t->BlockDame_();
+  return true;
+}
+
+void SwapColorOnHit::ruleFriendlyBump(SwapColorOnHit* t, Vec2 p) {
+  if (!t || !t->movement || t->movement->addForceFixAI) return;
+  if (t->object().parent() == object().parent() || t->isPlayer != isPlayer) return;
+  t->movement->add_force_FixAI(p - position2(object()));
+}
+
+void SwapColorOnHit::pushAway(Vec2 p, float ratio) {
+  Vec2 away = position2(object()) - p;
+  if (movement) movement->add_force(away);
+  add_force(away, ratio);
+}
+
+void SwapColorOnHit::hitEffects(Vec2 p) {
+  if (HiAManScript::Instance) HiAManScript::Instance->play(Vec3(p));
+  if (HitCircleManager::Instance) HitCircleManager::Instance->playHit(Vec3(p));
+}
+
+void SwapColorOnHit::popUp(Vec2 p, const std::string& kind) { startRoutine(waitEndFrame(Vec3(p), nameTag, kind)); }
+
+void SwapColorOnHit::tail(SwapColorOnHit* t) {
+  delayShield();
+  BlockDame_();
+  if (t) t->BlockDame_();
+}
+
+Routine SwapColorOnHit::waitEndFrame(Vec3 position, std::string nameHit, std::string useSkill) {
+  co_await endOfFrame();
+  if (SkillTextManager::Instance) SkillTextManager::Instance->playEffect(position, nameHit + " " + useSkill);
+}
+
+void SwapColorOnHit::changeHealth(int value) {
+  if (SlowMotionScript::Instance) SlowMotionScript::Instance->_SlowOnHit();
+  int m = !isPlayer && BadLogic::boosterStengh ? 2 : 1;
+  if (healthScript) healthScript->changeHealth(m * value);
+  if (SoundManager::Instance) SoundManager::Instance->playClipDame();
+  if (isPlayer && isVibration) {
+    Vibration::vibrate();
+    Log::info("RUNGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG");
+  }
+}
+
+void SwapColorOnHit::changeHealthNotSlow(int value) {
+  if (healthScript) healthScript->changeHealth(value);
 }
 
 // ---- knockback, flash and windows -------------------------------------------------------

@@ -36,9 +36,9 @@ class SwapColorOnHit : public tb::Behaviour {
 
   // Filled at creation and start.
   tb::RigidBody* rg2d = nullptr;
-  MovementScript* movement = nullptr;
-  HealthScript* healthScript = nullptr;
-  SetupScript* setup = nullptr;
+  tb::Ref<MovementScript> movement;
+  tb::Ref<HealthScript> healthScript;
+  tb::Ref<SetupScript> setup;
   tb::FixedJoint* fixedJoint2D = nullptr;
   PickUpWeapon* pickUp = nullptr;
   std::vector<tb::SpriteRenderer*> spr;
@@ -82,6 +82,7 @@ class SwapColorOnHit : public tb::Behaviour {
   void start() override;
   void onTriggerEnter(tb::Collider& other) override;
   void onTriggerStay(tb::Collider& other) override;
+  void onCollisionEnter(tb::Collision& collision) override;
 
   // Limb knockback.
   void add_force(tb::Vec2 direction, float ratio);
@@ -89,8 +90,13 @@ class SwapColorOnHit : public tb::Behaviour {
   void add_froce_fixStay(tb::Vec2 direction, float ratio);
   void addForce_Attack(tb::Vec2 direction);
 
-  // Hit flash and the short windows.
+  // Damage to the owning fighter: with slow motion, booster, sound and vibration, or plain.
+  void changeHealth(int value);
+  void changeHealthNotSlow(int value);
+
+  // Hit flash, the pop-up text and the short windows.
   void changeColorOnHit();
+  tb::Routine waitEndFrame(tb::Vec3 position, std::string nameHit, std::string useSkill);
   void BlockDame_();
   void delayShield();
 
@@ -108,6 +114,20 @@ class SwapColorOnHit : public tb::Behaviour {
 
  private:
   void startUp();
+  // The contact rules in their order; each returns true when it handled the contact.
+  bool ruleSpikes(tb::SceneObject& other, tb::Vec2 p);
+  bool ruleWeapon(tb::SceneObject& other, tb::Vec2 p);
+  bool ruleClash(tb::SceneObject& other, SwapColorOnHit* t, tb::Vec2 p);
+  bool ruleBlow(tb::SceneObject& other, SwapColorOnHit* t, tb::Vec2 p);
+  bool ruleHeadClash(tb::SceneObject& other, SwapColorOnHit* t, tb::Vec2 p);
+  bool ruleLimbs(tb::SceneObject& other, SwapColorOnHit* t, tb::Vec2 p);
+  void ruleFriendlyBump(SwapColorOnHit* t, tb::Vec2 p);
+  void pushAway(tb::Vec2 p, float ratio);
+  void hitEffects(tb::Vec2 p);
+  void popUp(tb::Vec2 p, const std::string& kind);
+  void tail(SwapColorOnHit* t);
+  // Usable as the other side of a limb rule: alive, enabled and outside its damage block.
+  bool open() const { return enabled() && !blockdame; }
   void autoAttackOn(tb::Collider& other);
   void weaponHoldPush(tb::Collider& other);
   void attachExtraCollider(const char* templateName, const char* siblingName);
