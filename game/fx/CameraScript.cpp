@@ -1,5 +1,8 @@
 #include "game/fx/CameraScript.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -10,7 +13,6 @@
 
 void CameraScript::start() {
   if (!Instance) Instance = this;
-  published_ = Instance == this;
   if (tb::SceneObject* p = object().runtime().findWithTag("Player")) player = p->findChild("FollowPoint");
   enemiesTrans.clear();
   if (enemiesManager) {
@@ -42,7 +44,9 @@ void CameraScript::addNewEnemies(int value, std::vector<tb::Ref<tb::SceneObject>
 
 tb::Routine CameraScript::delay_addNewEnemies(int value, std::vector<tb::Ref<tb::SceneObject>> transTemp) {
   co_await tb::endOfFrame();
-  enemiesTrans.assign(transTemp.begin(), transTemp.begin() + value);
+  assert(value >= 0 && static_cast<size_t>(value) <= transTemp.size() && "addNewEnemies: value beyond the list");
+  const size_t n = std::min(static_cast<size_t>(std::max(value, 0)), transTemp.size());
+  enemiesTrans.assign(transTemp.begin(), transTemp.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void CameraScript::_RemoveTarger(const tb::SceneObject* id) {

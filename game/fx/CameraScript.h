@@ -49,5 +49,4 @@ class CameraScript : public tb::Behaviour {
  private:
   tb::Routine endCheck();
   void startSmooth();
-  bool published_ = false;
 };

@@ -28,6 +28,7 @@ tb::SceneObject* SkillTextManager::playEffect(tb::Vec3 pos, std::string_view txt
     o->transform().setPosition({pos.x, pos.y - 0.5f * static_cast<float>(i), 0});
     o->setActive(true);
     if (auto* t = o->getComponent<TitleSkillEffect>()) t->SetText(txt);
+    tb::Log::debug(o->name);
     return o;
   }
   return nullptr;

@@ -1,7 +1,6 @@
 #include "game/fx/TextCoinManager.h"
 
 #include "engine/content/Registry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/fx/TitleSkillEffect.h"
 
