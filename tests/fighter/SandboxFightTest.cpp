@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real program's headless run of the Sandbox fight, steered by the autopilot, with its
+// own preference file so earlier runs' coins do not show.
+nlohmann::json fight(int seed) {
+  fs::path dir = fs::temp_directory_path() / ("tb-sandbox-fight-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path out = dir / "out.txt";
+  std::string cmd = std::string(TB_BINARY) + " --headless --scene Sandbox --seconds 60 --autopilot --seed " +
+                    std::to_string(seed) + " --log-level warning --prefs '" + (dir / "prefs.json").string() +
+                    "' >'" + out.string() + "' 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  fs::remove_all(dir);
+  return nlohmann::json::parse(last, nullptr, false);
+}
+
+TEST(SandboxFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {
+  int decided = 0;
+  for (int seed : {1, 2}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    nlohmann::json r = fight(seed);
+    ASSERT_TRUE(r.is_object()) << "no summary line";
+    for (const char* key : {"win", "lose", "enemiesAlive"}) ASSERT_TRUE(r.contains(key)) << key;
+    for (const char* key : {"health", "dame", "alive"}) ASSERT_TRUE(r["player"].contains(key)) << key;
+    bool win = r["win"], lose = r["lose"];
+    EXPECT_FALSE(win && lose) << r.dump();
+    if (win) {
+      EXPECT_EQ(r["enemiesAlive"], 0) << r.dump();
+    }
+    if (lose) {
+      EXPECT_FALSE(r["player"]["alive"].get<bool>());
+      EXPECT_GE(r["player"]["dame"].get<int>(), r["player"]["health"].get<int>());
+    }
+    decided += win || lose;
+    if (seed == 1) {
+      EXPECT_EQ(fight(seed).dump(), r.dump()) << "the same seed gives the same fight";
+    }
+  }
+  EXPECT_GE(decided, 1) << "a minute is enough to settle a Sandbox fight";
+}
+
+}  // namespace
