@@ -267,20 +267,20 @@ void BM_RawBox2DStep(benchmark::State& state, const char* scene) {
   state.counters["bodies"] = bodyCount(copy->world());
 }
 
-BENCHMARK_CAPTURE(BM_RawBox2DStep, three_enemies, "Sandbox")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_Frame, three_enemies, "Sandbox")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_RawBox2DStep, ten_enemies, "Sandbox10")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_Frame, ten_enemies, "Sandbox10")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_RawBox2DStep, three_enemies, "Sandbox")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Frame, three_enemies, "Sandbox")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_RawBox2DStep, ten_enemies, "Sandbox10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Frame, ten_enemies, "Sandbox10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Prints the frame / step ratio of each fight size after the usual table.
+// Prints the frame / step ratio of each fight size (medians of the repetitions) after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
