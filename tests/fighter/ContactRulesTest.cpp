@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Vibration.h"
 #include "game/fighter/BadLogic.h"
 #include "game/weapons/StickWeaponScript.h"
 #include "game/weapons/TypeAttack.h"
@@ -231,6 +232,47 @@ TEST(ContactRules, HitFlashRunsOnTheRealClock) {
   f.world.advanceRealTime(head->timedelay);
   EXPECT_EQ(look->color, head->colorNormal);
   EXPECT_EQ(look->orderInLayer, head->orderLayerNormal);
+}
+
+// Damage through the full kind vibrates the device on the player's limbs only, with the
+// setting copied when the limbs were made.
+TEST(ContactRules, PlayerHitsVibrateWhenTheSettingWasOn) {
+  test::TestWorld world;
+  BadLogic::isVibration = true;
+  SceneObject* player = world.instantiate("fighters/Player", {-15, -10, 0});
+  SceneObject* enemy = world.instantiate("fighters/Enemy", {15, -10, 0});
+  BadLogic::isVibration = false;  // a later change reaches only limbs made afterwards
+  SceneObject* late = world.instantiate("fighters/Player", {-15, 10, 0});
+  world.step(1);
+  test::LogCapture log;
+  int before = Vibration::requestCount();
+  Fighters::limb(enemy, "1Quad_Nect ")->changeHealth(1);
+  EXPECT_EQ(Vibration::requestCount(), before) << "not on an enemy";
+  Fighters::limb(player, "1Quad_Nect ")->changeHealthNotSlow(1);
+  Fighters::limb(late, "1Quad_Nect ")->changeHealth(1);
+  EXPECT_EQ(Vibration::requestCount(), before) << "not for plain damage, nor with the setting off";
+  EXPECT_FALSE(log.contains("RUNGGGG"));
+  Fighters::limb(player, "1Quad_Nect ")->changeHealth(1);
+  EXPECT_EQ(Vibration::requestCount(), before + 1);
+  EXPECT_TRUE(log.contains("RUNGGGG"));
+  EXPECT_EQ(Fighters::health(player)->dame, 2);
+}
+
+// A bullet carries the spike tag: it hurts like a spike and is spent on landing.
+TEST(ContactRules, SpikedBulletIsSpent) {
+  Fighters f(false);
+  fightertest::PopUps popUps(f.world);
+  SceneObject* bullet = f.world.create("Bullet");
+  bullet->tag = "SPIKES";
+  bullet->addComponent<BoxCollider>();
+  bullet->addComponent<TypeAttack>()->typeAttack = TYPE_ATTACK::BULLET;
+  SwapColorOnHit* head = Fighters::limb(f.enemy, "HeadPlayer");
+  Collision contact = fightertest::touching(head->object(), *bullet);
+  head->onCollisionEnter(contact);
+  EXPECT_FALSE(bullet->activeSelf());
+  EXPECT_EQ(Fighters::health(f.enemy)->dame, 2);
+  f.world.step(1);
+  EXPECT_EQ(popUps.shown(), std::vector<std::string>{"HEAD BULLET"});
 }
 
 // A real contact through the physics step: a fist thrown into an enemy's chest lands a blow.

@@ -135,6 +135,22 @@ TEST(Death, EnemyFallsApartOverFramesAndIsClearedOnTheScaledClock) {
   EXPECT_FALSE(headObject);
 }
 
+TEST(Death, EndlessEnemiesAreClearedSooner) {
+  Fighters f(false);
+  HealthScript* h = Fighters::health(f.enemy);
+  h->endlessMode = true;
+  Ref<SceneObject> root = f.enemy;
+  Ref<SceneObject> head = &Fighters::limb(f.enemy, "HeadPlayer")->object();
+  h->death();
+  f.world.advanceRealTime(1.95);
+  EXPECT_TRUE(root);
+  f.world.advanceRealTime(0.1);
+  EXPECT_FALSE(root) << "2 s in endless mode";
+  EXPECT_TRUE(head);
+  f.world.advanceRealTime(1.1);
+  EXPECT_FALSE(head) << "its limbs 3 s after they were freed";
+}
+
 TEST(Death, PlayerDeathLosesTheMatchUnlessItIsWon) {
   for (bool won : {false, true}) {
     SCOPED_TRACE(won ? "after the win" : "before any win");
@@ -159,6 +175,10 @@ TEST(Death, PlayerDeathLosesTheMatchUnlessItIsWon) {
 
 TEST(Revive, HeldAtTheOriginThenReleasedFreshAfterRealTime) {
   Fighters f(false);
+  SceneObject* hud = f.world.create("HUD");
+  auto* screen = hud->addComponent<GUIScreenSpace>();
+  screen->GUIPlay = f.world.create("Play", hud);
+  screen->GUIPlay->setActive(false);
   auto* physics = f.world.runtime().system<PhysicsSystem>();
   const int layer = Layers::index("Player1");
   physics->ignoreLayerCollision(layer, layer, false);  // so the revive's own switch shows
@@ -202,6 +222,7 @@ TEST(Revive, HeldAtTheOriginThenReleasedFreshAfterRealTime) {
   EXPECT_FALSE(h->deathed);
   EXPECT_TRUE(physics->layersCollide(layer, layer)) << "the layer collides with itself again";
   EXPECT_TRUE(move->enabled());
+  EXPECT_TRUE(screen->GUIPlay->activeSelf()) << "the play panel is shown again";
   EXPECT_FALSE(move->isAdded || move->delayAddForce || move->addForceFixAI);
   EXPECT_FALSE(move->isUp);
   EXPECT_FLOAT_EQ(move->rigi2d->gravityScale(), 2 * move->gravity) << "gravity of a fighter below the line";
