@@ -9,7 +9,7 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
-OUTLINE = "#151923"
+OUTLINE = "#0b0d14"
 # a light pull keeps fighters floating where they can swing at each other, rather than
 # pinned to the floor kicking from where they lie
 GRAVITY = 0.4
@@ -60,7 +60,7 @@ def sprite(name, sprite_name, scale, at=(0, 0), color=None, order=0, tag=None, r
 def look(shape, w, h, at=(0, 0), rotation=0):
     """A limb's visible part: the coloured sprite over a slightly larger dark outline."""
     s = "circle" if shape == "circle" else "roundedBar"
-    pad = 0.14
+    pad = 0.16
     return [
         sprite("Outline", s, (w + pad, h + pad), at, OUTLINE, -2, "BLOCKCOLOR", rotation),
         sprite("Look", s, (w, h), at, None, 0, None, rotation),
