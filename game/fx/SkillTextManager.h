@@ -1,23 +1,13 @@
 #pragma once
-#include <string>
-#include <string_view>
-#include <vector>
+#include "game/fx/TextPool.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-
-// A pool of the pop-up texts of blows; texts shown at once stack downwards by slot index.
-class SkillTextManager : public tb::Behaviour {
+// The pop-up texts of blows: the struck limb's name and the attack kind.
+class SkillTextManager : public TextPool {
  public:
   static inline SkillTextManager* Instance = nullptr;
-  std::string pref;  // text template name under content/resources/
-  std::vector<tb::Ref<tb::SceneObject>> Gos;
-  int maxNum = 0;
 
   void start() override;
   void onDestroy() override;
-  // Shows txt on the first free copy i at (pos.x, pos.y - 0.5 i, 0); null when all are busy.
+  // Also writes the copy used to the log.
   tb::SceneObject* playEffect(tb::Vec3 pos, std::string_view txt);
 };

@@ -1,23 +1,11 @@
 #pragma once
-#include <string>
-#include <string_view>
-#include <vector>
+#include "game/fx/TextPool.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-
-// A pool of the coin texts of kills; texts shown at once stack downwards by slot index.
-class TextCoinManager : public tb::Behaviour {
+// The coin texts of kills: the number of coins paid.
+class TextCoinManager : public TextPool {
  public:
   static inline TextCoinManager* Instance = nullptr;
-  std::string pref;  // text template name under content/resources/
-  std::vector<tb::Ref<tb::SceneObject>> Gos;
-  int maxNum = 0;
 
   void start() override;
   void onDestroy() override;
-  // Shows txt on the first free copy i at (pos.x, pos.y - 0.5 i, 0); null when all are busy.
-  tb::SceneObject* playEffect(tb::Vec3 pos, std::string_view txt);
 };
