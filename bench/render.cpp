@@ -106,8 +106,9 @@ struct Scene {
   }
 };
 
-void BM_Frame40RagdollsAnd300Particles(benchmark::State& state) {
-  Scene scene(false);
+// Draws frames of the scene and reports what the last one submitted.
+void drawFrames(benchmark::State& state, bool fighterTemplates) {
+  Scene scene(fighterTemplates);
   scene.render->drawFrame();
   for (auto _ : state) scene.render->drawFrame();
   const RenderStats& s = scene.render->stats();
@@ -115,6 +116,8 @@ void BM_Frame40RagdollsAnd300Particles(benchmark::State& state) {
   state.counters["quads"] = s.quads;
   state.counters["items"] = s.items;
 }
+
+void BM_Frame40RagdollsAnd300Particles(benchmark::State& state) { drawFrames(state, false); }
 BENCHMARK(BM_Frame40RagdollsAnd300Particles)->Unit(benchmark::kMillisecond);
 
 // The same quads given to SDL as one prebuilt geometry call: what the software rasteriser
@@ -144,15 +147,7 @@ void BM_BaselineRawGeometrySameQuads(benchmark::State& state) {
 BENCHMARK(BM_BaselineRawGeometrySameQuads)->Unit(benchmark::kMillisecond);
 
 // 40 of the game's own fighter templates (34 sprites each) with the same particles.
-void BM_Frame40FighterTemplates(benchmark::State& state) {
-  Scene scene(true);
-  scene.render->drawFrame();
-  for (auto _ : state) scene.render->drawFrame();
-  const RenderStats& s = scene.render->stats();
-  state.counters["submissions"] = s.submissions;
-  state.counters["quads"] = s.quads;
-  state.counters["items"] = s.items;
-}
+void BM_Frame40FighterTemplates(benchmark::State& state) { drawFrames(state, true); }
 BENCHMARK(BM_Frame40FighterTemplates)->Unit(benchmark::kMillisecond);
 
 }  // namespace

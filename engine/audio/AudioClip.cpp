@@ -114,16 +114,16 @@ const AudioClip* AudioClip::loadWav(std::string name, const std::filesystem::pat
     Log::error("audio: a clip named \"" + name + "\" exists already; " + file.string() + " not loaded");
     return nullptr;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavSpec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wavSpec, &buf, &len)) {
     Log::error("audio: cannot read " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }
-  int channels = std::clamp<int>(spec.channels, 1, 2);
+  int channels = std::clamp<int>(wavSpec.channels, 1, 2);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, Uint8(channels), kSampleRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, wavSpec.freq, AUDIO_S16SYS, Uint8(channels), kSampleRate) < 0) {
     Log::error("audio: cannot convert " + file.string() + ": " + SDL_GetError());
     SDL_FreeWAV(buf);
     return nullptr;
