@@ -309,6 +309,8 @@ void Runtime::destroyComponentNow(Component& c) {
   disableComponent(c);
   if (c.awoken_) c.onDestroy();
   stopRoutines(c);
+  // A component added after the frame's last start pass still waits in the queue.
+  if (c.startQueued_) std::erase(startQueue_, &c);
   if (c.runtimeIndex_ < components_.size() && components_[c.runtimeIndex_] == &c) {
     components_[c.runtimeIndex_] = nullptr;
     componentsDirty_ = true;

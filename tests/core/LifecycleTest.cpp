@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Registry.h"
@@ -176,6 +178,22 @@ TEST(Lifecycle, DestroyFreesObjectAndItsRefsReadNull) {
   EXPECT_FALSE(refC);
   EXPECT_FALSE(refRec);
   EXPECT_EQ(world.runtime().objectCount(), 0u);
+}
+
+TEST(Lifecycle, ComponentAddedAndDestroyedInOneUpdateNeverStarts) {
+  test::TestWorld world;
+  gCalls.clear();
+  SceneObject* host = world.create("Host");
+  SceneObject* b = world.create("B");
+  auto* driver = host->addComponent<Recorder>();
+  driver->onUpdate = [b, done = false](Recorder& self) mutable {
+    if (std::exchange(done, true)) return;
+    // Queued for its start after this frame's last start pass, then freed at the frame's end.
+    self.object().runtime().destroy(b->addComponent<Recorder>());
+  };
+  world.step(2);
+  EXPECT_EQ(b->components().size(), 0u);
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "B:start"), 0);
 }
 
 TEST(Lifecycle, FindHelpersSeeOnlyActiveObjects) {
