@@ -97,6 +97,19 @@ Painter::Painter(Renderer2D& renderer, const Camera* camera) : renderer_(rendere
   items_.reserve(1024);
 }
 
+void Painter::reset(const Camera* camera) {
+  camera_ = camera;
+  world_ = worldToPixels();
+  vertices_.clear();
+  items_.clear();
+  clips_.clear();
+  clipStack_.clear();
+  transformStack_.clear();
+  opacityStack_.clear();
+  open_ = nullptr;
+  sequence_ = 0;
+}
+
 int Painter::width() const { return renderer_.width(); }
 int Painter::height() const { return renderer_.height(); }
 

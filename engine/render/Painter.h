@@ -61,6 +61,8 @@ struct TextStyle {
 class Painter {
  public:
   Painter(Renderer2D& renderer, const Camera* camera);
+  // Empties the painter for a new frame through `camera`, keeping its buffers' capacity.
+  void reset(const Camera* camera);
 
   // The camera world items go through (null without one), and the output size in pixels.
   const Camera* camera() const { return camera_; }

@@ -13,7 +13,7 @@
 namespace tb {
 
 RenderSystem::RenderSystem(Runtime& runtime, std::unique_ptr<Renderer2D> renderer)
-    : runtime_(runtime), renderer_(std::move(renderer)) {
+    : runtime_(runtime), renderer_(std::move(renderer)), painter_(*renderer_, nullptr) {
   Screen::setSize(renderer_->width(), renderer_->height(), Screen::pixelsPerPoint());
 }
 
@@ -32,15 +32,17 @@ void RenderSystem::drawFrame() {
   Camera* cam = Camera::main(runtime_);
   renderer_->beginFrame(cam ? cam->backgroundColor : Color::black());
   Screen::setSize(renderer_->width(), renderer_->height(), Screen::pixelsPerPoint());
-  Painter painter(*renderer_, cam);
+  // One painter for every frame, so its buffers are not allocated again each frame.
+  painter_.reset(cam);
+  Painter& painter = painter_;
 
   // A snapshot, so that a draw that creates a Renderable cannot break the walk.
   snapshot_.assign(Renderable::all().begin(), Renderable::all().end());
   for (Renderable* r : snapshot_)
     if (r && !r->destroyed() && &r->object().runtime() == &runtime_ && r->isActiveAndEnabled()) r->draw(painter);
 
-  auto drawers = drawers_;
-  for (auto& [id, fn] : drawers) fn(painter);
+  drawerSnapshot_.assign(drawers_.begin(), drawers_.end());
+  for (auto& [id, fn] : drawerSnapshot_) fn(painter);
 
   if (PhysicsSystem* physics = runtime_.system<PhysicsSystem>(); physics && physics->debugDraw() && cam) {
     DebugDrawing dd;

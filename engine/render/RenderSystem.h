@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Renderer2D.h"
 
 namespace tb {
 
 class Runtime;
-class Painter;
 
 // Draws the runtime's scene in the render phase of each frame: clears to the main camera's
 // background colour, lets every active Renderable and every added drawer paint, adds the
@@ -43,7 +43,9 @@ class RenderSystem : public System {
  private:
   Runtime& runtime_;
   std::unique_ptr<Renderer2D> renderer_;
+  Painter painter_;
   std::vector<std::pair<int, Drawer>> drawers_;
+  std::vector<std::pair<int, Drawer>> drawerSnapshot_;  // a drawer may add or remove drawers
   std::vector<class Renderable*> snapshot_;
   int nextDrawer_ = 1;
   bool active_ = true;
