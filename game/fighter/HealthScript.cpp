@@ -63,6 +63,7 @@ void HealthScript::start() {
   for (auto& limb : swapColorOnHits)
     if (limb && limb->object().parent() == &object())
       restPoses_.push_back({&limb->object(), limb->transform().localPosition(), limb->transform().localRotation()});
+  if (headTrans) headRest_ = headTrans->localPosition();
 }
 
 uint8_t HealthScript::overlayAlpha(int dame, int health) {
@@ -180,14 +181,13 @@ void HealthScript::RevivePlayer() { startRoutine(delay_revivePlayer()); }
 void HealthScript::holdAtRevivePoint() {
   transform().setPosition(posHead);
   transform().setRotation(0);
-  if (headTrans)
-    for (auto& pose : restPoses_)
-      if (pose.limb.get() == &headTrans->object()) headTrans->setLocalPosition(pose.localPosition);
+  if (headTrans) headTrans->setLocalPosition(headRest_);
   // Held in place, the bodies must not keep gathering speed from gravity.
-  for (RigidBody* body : object().getComponentsInChildren<RigidBody>()) {
-    body->setVelocity({0, 0});
-    body->setAngularVelocity(0);
-  }
+  for (auto& body : heldBodies_)
+    if (body) {
+      body->setVelocity({0, 0});
+      body->setAngularVelocity(0);
+    }
 }
 
 Routine HealthScript::delay_revivePlayer() {
@@ -223,6 +223,7 @@ Routine HealthScript::delay_revivePlayer() {
     valueInertia[i] = limb->rg2d->inertia();
     limb->rg2d->setInertia(1.0f);
   }
+  heldBodies_ = refsOf(object().getComponentsInChildren<RigidBody>());
   holdAtRevivePoint();
   co_await waitRealSeconds(0.25);
   co_await waitRealSeconds(6.0);
@@ -237,6 +238,7 @@ Routine HealthScript::delay_revivePlayer() {
     if (limb->rg2d && i < valueInertia.size()) limb->rg2d->setInertia(valueInertia[i]);
   }
   holdAtRevivePoint();
+  heldBodies_.clear();
   inRevive = false;
   if (GUIScreenSpace::Instance && GUIScreenSpace::Instance->GUIPlay) GUIScreenSpace::Instance->GUIPlay->setActive(true);
   if (movement) {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/SpriteRenderer.h"
 
 class MovementScript;
@@ -68,6 +69,9 @@ class HealthScript : public tb::Behaviour {
   // Where every limb sat relative to the fighter when it started; a revive rebuilds the
   // ragdoll from it, since joints weld their bodies at the pose they are enabled in.
   std::vector<RestPose> restPoses_;
+  tb::Vec3 headRest_;
+  // Every body of the fighter, gathered once when the revive begins and held still each frame.
+  std::vector<tb::Ref<tb::RigidBody>> heldBodies_;
   int reviveLayer_ = -1;
   bool layerCollidedBeforeRevive_ = false;
 };
