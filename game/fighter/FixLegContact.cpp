@@ -7,10 +7,8 @@
 
 using namespace tb;
 
-void FixLegContact::awake() { pref = "PosFixLeg"; }
-
 Transform* FixLegContact::marker(const char* name, Transform& at, Transform& rider) {
-  SceneObject* copy = instantiate(pref.empty() ? "PosFixLeg" : pref, at.position());
+  SceneObject* copy = instantiate(pref, at.position());
   if (!copy) return nullptr;
   copy->name = name;
   copy->transform().setParent(&rider, true);

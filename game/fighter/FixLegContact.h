@@ -22,10 +22,9 @@ class FixLegContact : public tb::Behaviour {
   bool checking = false;
   tb::Transform* transMainDirec = nullptr;
   tb::Transform* transDualDirec = nullptr;
-  std::string pref;  // the marker template
+  std::string pref = "PosFixLeg";  // the marker template
   bool ignore = false;
 
-  void awake() override;
   void update() override;
   void SetOnStart();
   void fixing();
