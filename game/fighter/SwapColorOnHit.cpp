@@ -1,7 +1,5 @@
 #include "game/fighter/SwapColorOnHit.h"
 
-#include <cstring>
-
 #include "engine/content/Registry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -9,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Vibration.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/FixLegContact.h"
 #include "game/fighter/HealthScript.h"
@@ -24,7 +23,6 @@
 #include "game/weapons/PickUpWeapon.h"
 #include "game/weapons/StickWeaponScript.h"
 #include "game/weapons/TypeAttack.h"
-#include "engine/platform/Vibration.h"
 
 using namespace tb;
 
@@ -229,8 +227,6 @@ void SwapColorOnHit::paint(Color color, int order) {
   }
 }
 
-// ---- automatic attacks ------------------------------------------------------------------
-
 void SwapColorOnHit::onTriggerEnter(Collider& other) { autoAttackOn(other); }
 
 void SwapColorOnHit::onTriggerStay(Collider& other) {
@@ -278,7 +274,7 @@ Routine SwapColorOnHit::_delayBlockAddforceFixLeg() {
 
 // The contact rules, tested in order until one handles the contact.
 void SwapColorOnHit::onCollisionEnter(Collision& collision) {
-  tempSwap = nullptr;
+  tempSwap.reset();
   if (blockdame) return;
   SceneObject& other = collision.object();
   Vec2 p = collision.contactCount > 0 ? collision.point(0) : position2(other);
@@ -316,7 +312,7 @@ bool SwapColorOnHit::ruleSpikes(SceneObject& other, Vec2 p) {
 bool SwapColorOnHit::ruleWeapon(SceneObject& other, Vec2 p) {
   if (!other.compareTag("Weapon_Stick")) return false;
   stickWeapon = other.getComponentInParent<StickWeaponScript>();
-  StickWeaponScript* weapon = stickWeapon;
+  StickWeaponScript* weapon = stickWeapon.get();
   if (!weapon || !weapon->used || weapon->blockdame || weapon->ofPlayer == isPlayer) return false;
   if (!isHit) {
     if (HitSmokeManager::Instance) HitSmokeManager::Instance->playEffect(p);
@@ -450,8 +446,6 @@ void SwapColorOnHit::changeHealthNotSlow(int value) {
   if (healthScript) healthScript->changeHealth(value);
 }
 
-// ---- knockback, flash and windows -------------------------------------------------------
-
 void SwapColorOnHit::add_force(Vec2 direction, float ratio) {
   if (delayAddForce) return;
   Vec2 d = direction.normalized();
@@ -506,8 +500,6 @@ Routine SwapColorOnHit::_delayShield() {
   co_await endOfFrame();
   shield = false;
 }
-
-// ---- death and revive -------------------------------------------------------------------
 
 void SwapColorOnHit::add_froceOnDeath() {
   death = true;

@@ -67,8 +67,9 @@ class SwapColorOnHit : public tb::Behaviour {
   tb::SceneObject* boxBoxCollider = nullptr;
   std::string nameboxBoxColl;
   tb::Vec2 limit;  // lower-leg hinge limits, degrees
-  StickWeaponScript* stickWeapon = nullptr;
-  SwapColorOnHit* tempSwap = nullptr;
+  // Other objects' behaviours, which may be destroyed before this limb.
+  tb::Ref<StickWeaponScript> stickWeapon;
+  tb::Ref<SwapColorOnHit> tempSwap;
   bool callStart = false;
   bool attacked = false;
   bool blockAddforceFixLeg = false;
