@@ -528,14 +528,20 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
   size_t before = errors.size();
   fs::path file = dir_ / "resources" / (std::string(templateName) + ".json");
   std::string fileName = file.lexically_normal().string();
-  if (!fs::exists(file)) {
-    errors.push_back({fileName, "", "missing template \"" + std::string(templateName) + "\""});
-    return nullptr;
+  // Files are read once, so a template merges the same way every time: merge it once.
+  auto cached = resolvedTemplates_.find(templateName);
+  if (cached == resolvedTemplates_.end()) {
+    if (!fs::exists(file)) {
+      errors.push_back({fileName, "", "missing template \"" + std::string(templateName) + "\""});
+      return nullptr;
+    }
+    const Json* tj = templateJson(templateName, errors);
+    if (!tj) return nullptr;
+    Json merged;
+    if (!resolve(*tj, fileName, "", 0, merged, errors)) return nullptr;
+    cached = resolvedTemplates_.emplace(std::string(templateName), std::move(merged)).first;
   }
-  const Json* tj = templateJson(templateName, errors);
-  if (!tj) return nullptr;
-  Json merged;
-  if (!resolve(*tj, fileName, "", 0, merged, errors)) return nullptr;
+  const Json& merged = cached->second;
   Build b(runtime, errors);
   b.isTemplate = true;
   b.file = fileName;

@@ -63,6 +63,7 @@ class ContentLoader {
   std::filesystem::path dir_;
   std::vector<std::string> buildScenes_;
   std::map<std::string, Json, std::less<>> cache_;
+  std::map<std::string, Json, std::less<>> resolvedTemplates_;  // by template name
 };
 
 }  // namespace tb
