@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/platform/Vibration.h"
 #include "game/fighter/BadLogic.h"
 #include "game/weapons/StickWeaponScript.h"
@@ -292,6 +294,53 @@ TEST(ContactRules, ThrownFistLandsThroughThePhysics) {
   ASSERT_EQ(popUps.shown().size(), 1u);
   std::string text = popUps.shown().front();
   EXPECT_EQ(text.substr(text.size() - 6), " PUNCH") << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Frees a limb from its joints so a push on it shows in its own velocity.
+void cutLoose(SwapColorOnHit* limb) {
+  for (auto* j : limb->object().getComponents<FixedJoint>()) j->setEnabled(false);
+  for (auto* j : limb->object().getComponents<HingeJoint>()) j->setEnabled(false);
+}
+
+// A leg-marked limb drags its partner along at the partner's force point; the partner's
+// push is reversed unless the limb is an arm. A second push inside 0.1 real s does nothing.
+TEST(ContactRules, LegMarkedLimbPushesItsPartner) {
+  struct Case {
+    const char* limb;
+    const char* partner;
+    float partnerSign;
+  };
+  for (const Case& c : {Case{"3Quad_Leg_Left", "3Quad_Leg_Left (1)", -1.0f},
+                        Case{"2Quad_Hand_Left", "2Quad_Hand_Left (1)", 1.0f}}) {
+    SCOPED_TRACE(c.limb);
+    Fighters f(false);
+    SwapColorOnHit* limb = Fighters::limb(f.enemy, c.limb);
+    SwapColorOnHit* partner = Fighters::limb(f.enemy, c.partner);
+    ASSERT_TRUE(limb->isLeg);
+    ASSERT_EQ(limb->LegLess.get(), partner);
+    cutLoose(limb);
+    cutLoose(partner);
+    limb->add_force({3, 0}, 1.0f);
+    f.world.step(1);
+    const float vLimb = limb->rg2d->velocity().x;
+    const float vPartner = partner->rg2d->velocity().x;
+    EXPECT_GT(vLimb, 0.1f);
+    EXPECT_GT(vPartner * c.partnerSign, 0.01f) << vPartner;
+    EXPECT_NE(partner->rg2d->angularVelocity(), 0.0f) << "pushed off its centre, at the force point";
+
+    limb->add_force({3, 0}, 1.0f);
+    f.world.step(1);
+    EXPECT_NEAR(limb->rg2d->velocity().x, vLimb, 0.1f * std::fabs(vLimb)) << "cool-down";
+    f.world.advanceRealTime(0.12);
+    const float settled = limb->rg2d->velocity().x;
+    limb->add_force({3, 0}, 1.0f);
+    f.world.step(1);
+    EXPECT_GT(limb->rg2d->velocity().x, settled + 0.5f * vLimb) << "pushed again after 0.1 real s";
+  }
 }
 
 }  // namespace

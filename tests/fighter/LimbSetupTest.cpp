@@ -208,3 +208,37 @@ TEST(PlayerMovement, PassesAxesEvenWhileSteeringIsLocked) {
 }
 
 }  // namespace
+
+namespace {
+
+// At death the torso is flung with its sideways offset mirrored, other limbs straight
+// out from the fighter's root, and leg-marked limbs not at all.
+TEST(LimbDeath, PushOffDependsOnTheLimbsRole) {
+  test::TestWorld world{50.0};
+  world.runtime().system<PhysicsSystem>()->setGravity({0, 0});
+  SceneObject* enemy = world.instantiate("fighters/Enemy", {0, -10, 0});
+  enemy->transform().setRotation(90);  // turns every offset up the fighter into one to the left
+  world.step(1);
+  struct Case {
+    const char* limb;
+    float xSign;  // of the pushed limb's velocity; 0 for no push
+  };
+  for (const Case& c : {Case{"1Quad_Nect ", 1}, Case{"HeadPlayer", -1}, Case{"3Quad_Leg_Left", 0},
+                        Case{"2Quad_Hand_Right", 0}}) {
+    SCOPED_TRACE(c.limb);
+    auto* limb = enemy->findChild(c.limb)->getComponent<SwapColorOnHit>();
+    for (auto* j : enemy->getComponentsInChildren<FixedJoint>()) j->setEnabled(false);
+    for (auto* j : enemy->getComponentsInChildren<HingeJoint>()) j->setEnabled(false);
+    for (auto* b : enemy->getComponentsInChildren<RigidBody>()) b->setVelocity({0, 0});
+    limb->add_froceOnDeath();
+    EXPECT_TRUE(limb->death);
+    world.step(1);
+    const float vx = limb->rg2d->velocity().x;
+    if (c.xSign == 0)
+      EXPECT_NEAR(limb->rg2d->velocity().length(), 0.0f, 1e-3);
+    else
+      EXPECT_GT(vx * c.xSign, 0.5f) << vx;
+  }
+}
+
+}  // namespace

@@ -182,3 +182,30 @@ TEST(MovementScript, BoxerModeAddsPower) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MovementScript, LightKnockbackPushesHalfAndNeverLocks) {
+  OneBody f;
+  f.world.step(1);
+  f.move->speedTemp = 5;
+  f.move->add_force_FixAI({2, 0});  // not normalised on purpose
+  EXPECT_FALSE(f.move->isAdded) << "steering stays free";
+  EXPECT_FALSE(f.move->delayAddForce);
+  EXPECT_EQ(f.move->countAdd, 0);
+  EXPECT_EQ(f.move->speedTemp, 0.0f);
+  EXPECT_TRUE(f.move->addForceFixAI);
+  f.move->isAdded = true;  // keep steering out of the measured velocity
+  f.world.step(1);
+  EXPECT_NEAR(f.body->velocity().x, 50 / 2.0f * 6.0f * 0.02f, 0.05f) << "half the power, times 6, for one step";
+
+  const float before = f.body->velocity().x;
+  f.move->add_force_FixAI({1, 0});
+  f.world.step(1);
+  EXPECT_NEAR(f.body->velocity().x, before, 0.01f) << "a second light knockback inside 0.5 real seconds is ignored";
+  f.world.setTimeScale(0.05f);
+  f.world.advanceRealTime(0.5);
+  EXPECT_FALSE(f.move->addForceFixAI) << "the window is real time";
+}
+
+}  // namespace
