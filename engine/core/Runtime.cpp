@@ -120,7 +120,6 @@ void Runtime::frame(double realSeconds) {
 SceneObject* Runtime::createDetached(std::string name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this));
   obj->name = std::move(name);
-  obj->id_ = nextObjectId_++;
   SceneObject* raw = obj.get();
   objects_.push_back(std::move(obj));
   return raw;

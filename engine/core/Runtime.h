@@ -147,7 +147,6 @@ class Runtime {
   std::vector<Component*> components_;  // creation order; null slots compacted at frame end
   std::vector<Component*> startQueue_;
   std::vector<Component*> snapshot_;
-  std::vector<SceneObject*> scratchObjects_;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<RoutineEntry> routines_;
   std::vector<InvokeEntry> invokes_;
@@ -161,7 +160,6 @@ class Runtime {
   bool hasPendingScene_ = false;
   uint64_t scenesLoaded_ = 0;
   uint64_t nextRoutineId_ = 1;
-  uint64_t nextObjectId_ = 1;
   double accumulator_ = 0;
   bool componentsDirty_ = false;
   Runtime* previous_ = nullptr;

@@ -115,7 +115,6 @@ class SceneObject : public Tracked {
   bool inScene_ = false;
   bool destroyed_ = false;
   bool freed_ = false;
-  uint64_t id_ = 0;
 };
 
 }  // namespace tb

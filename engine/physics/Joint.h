@@ -86,8 +86,7 @@ class Joint : public Behaviour {
   PhysicsSystem* system_ = nullptr;
   uint64_t handle_ = 0;
   bool pending_ = false;
-  RigidBody* builtBodyA_ = nullptr;  // the bodies the live joint was made with: own, connected
-  RigidBody* builtBodyB_ = nullptr;
+  RigidBody* builtBodyA_ = nullptr;  // the own body the live joint was made with
 };
 
 }  // namespace tb

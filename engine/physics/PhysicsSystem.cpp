@@ -581,7 +581,6 @@ void PhysicsSystem::Impl::tryCreateJoint(Joint& j) {
   j.joint_ = j.create(ba, bb, localA, localB, reference);
   j.joint_->GetUserData().pointer = j.handle_;
   j.builtBodyA_ = a;
-  j.builtBodyB_ = b;
 }
 
 // ---- Impl: the step ----
