@@ -331,11 +331,10 @@ void Runtime::destroyNow(SceneObject* o) {
     x->destroyed_ = true;
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
-      if (c.awoken_ && !c.destroyed_) {
-        c.destroyed_ = true;
-        c.onDestroy();
-      }
+      // One still waiting in the removal queue has not heard onDestroy either.
+      bool pending = !c.destroyed_ || std::ranges::find(componentDestroyQueue_, &c) != componentDestroyQueue_.end();
       c.destroyed_ = true;
+      if (c.awoken_ && pending) c.onDestroy();
     }
     stopRoutinesOfObject(*x);
   }
@@ -362,6 +361,7 @@ void Runtime::freeObject(SceneObject* o) {
     std::erase(roots_, o);
   }
   std::erase(destroyQueue_, o);
+  std::erase_if(componentDestroyQueue_, [o](const Component* c) { return c->object_ == o; });
   auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
   if (it != objects_.end()) {
     std::swap(*it, objects_.back());

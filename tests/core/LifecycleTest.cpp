@@ -196,6 +196,16 @@ TEST(Lifecycle, ComponentAddedAndDestroyedInOneUpdateNeverStarts) {
   EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "B:start"), 0);
 }
 
+TEST(Lifecycle, ComponentWaitingForRemovalWhenItsSceneGoesHearsOnDestroyOnce) {
+  test::TestWorld world;
+  gCalls.clear();
+  SceneObject* old = world.create("Old");
+  world.runtime().destroy(old->addComponent<Recorder>());
+  world.loadScene("Start");  // outside a frame: the removal queue still holds the component
+  world.step(1);
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "Old:onDestroy"), 1);
+}
+
 TEST(Lifecycle, FindHelpersSeeOnlyActiveObjects) {
   test::TestWorld world;
   SceneObject* a = world.create("Fighter");
