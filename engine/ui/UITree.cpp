@@ -29,9 +29,9 @@ void visitObject(const SceneObject& o, const Canvas& canvas, UIClip clip, const 
   }
   for (auto& comp : o.components())
     if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && !g->destroyed() && g->isActiveAndEnabled()) visit(*g, clip);
-  // A visit may change the hierarchy (a listener): walk a copy of the children.
-  std::vector<Transform*> children = o.transform().children();
-  for (Transform* t : children) visitObject(t->object(), canvas, clip, viewports, visit);
+  // By index, with no copy per object: a visit may still add children (a listener).
+  const auto& children = o.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) visitObject(children[i]->object(), canvas, clip, viewports, visit);
 }
 
 }  // namespace
