@@ -1,17 +1,9 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-
-class CreateObjectPooling;
+#include "game/fx/PooledEffectManager.h"
 
 // Shows a fighter's death burst from its pool.
-class HitBMan : public tb::Behaviour {
+class HitBMan : public PooledEffectManager<HitBMan> {
  public:
-  static inline HitBMan* Instance = nullptr;
-  tb::Ref<CreateObjectPooling> ob;
-
-  void awake() override;
-  void onDestroy() override;
-  void play(tb::Vec3 pos);
+  void awake() override { publish(); }
+  void play(tb::Vec3 pos) { show(pos); }
 };
