@@ -81,8 +81,9 @@ void HealthScript::paintOverlays() {
 
 void HealthScript::changeHealth(int value) {
   dame += value;
-  Log::debug(object().name + " damage " + std::to_string(dame) + "/" + std::to_string(health) + " at " +
-             std::to_string(Time::time));
+  if (Log::level() <= LogLevel::Debug)  // spares building the line on every hit when it goes nowhere
+    Log::debug(object().name + " damage " + std::to_string(dame) + "/" + std::to_string(health) + " at " +
+               std::to_string(Time::time));
   colorDame.a = overlayAlpha(dame, health) / 255.0f;
   paintOverlays();
   if (healthbar) {
