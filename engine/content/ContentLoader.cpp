@@ -167,7 +167,7 @@ bool ContentLoader::init(std::vector<ContentError>& errors) {
         (*l)["layers"].size() > Layers::kCount) {
       errors.push_back({layersFile, "", "expected {\"layers\": [up to 32 names, by index]}"});
     } else {
-      Layers::resetForTests();
+      Layers::clear();
       const Json& list = (*l)["layers"];
       for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i].is_string())

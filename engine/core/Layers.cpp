@@ -28,7 +28,7 @@ void Layers::setName(int index, std::string name) {
   if (index >= 0 && index < kCount) table()[static_cast<size_t>(index)] = std::move(name);
 }
 
-void Layers::resetForTests() {
+void Layers::clear() {
   auto& t = table();
   for (auto& n : t) n.clear();
   t[0] = "Default";

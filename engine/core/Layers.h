@@ -13,7 +13,8 @@ class Layers {
   static int index(std::string_view name);
   static const std::string& name(int index);
   static void setName(int index, std::string name);
-  static void resetForTests();
+  // Back to only "Default" at index 0, before layers.json names the rest.
+  static void clear();
 
  private:
   static std::array<std::string, kCount>& table();
