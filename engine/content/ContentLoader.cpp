@@ -185,6 +185,11 @@ int ContentLoader::buildIndexOf(std::string_view scene) const {
   return it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
 }
 
+bool ContentLoader::hasScene(std::string_view name) const {
+  std::error_code ec;
+  return !name.empty() && fs::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
+}
+
 // ---- templates: the merged description of one object ------------------------------------
 
 bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,

@@ -32,6 +32,8 @@ class ContentLoader {
 
   const std::vector<std::string>& buildScenes() const { return buildScenes_; }
   int buildIndexOf(std::string_view scene) const;
+  // Whether content/scenes holds a file for this scene (its content is not checked).
+  bool hasScene(std::string_view name) const;
 
   // Builds every root object of the scene detached from the scene (no hooks run yet);
   // the runtime attaches them. On any error nothing is left behind.

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -34,6 +35,27 @@ std::vector<uint8_t> paint(int w, int h, F coverage) {
       px[static_cast<size_t>((y * w + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(a * 255.0f));
     }
   return px;
+}
+
+// Signed distance in texels to a five-pointed star filling a 128-texel square, point up
+// (texture rows run downwards), positive inside.
+float starCoverage(float x, float y) {
+  constexpr float kPi = 3.14159265f;
+  std::array<Vec2, 10> p;
+  for (int i = 0; i < 10; ++i) {
+    float r = i % 2 ? 25.0f : 63.0f;
+    float a = -kPi / 2 + i * kPi / 5;
+    p[static_cast<size_t>(i)] = {64 + r * std::cos(a), 68 + r * std::sin(a)};
+  }
+  float best = 1e9f;
+  bool inside = false;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    Vec2 a = p[j], b = p[i], ab = b - a, ap = Vec2{x, y} - a;
+    float t = std::clamp(Vec2::dot(ap, ab) / Vec2::dot(ab, ab), 0.0f, 1.0f);
+    best = std::min(best, (ap - ab * t).length());
+    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) / (b.y - a.y) * ab.x) inside = !inside;
+  }
+  return (inside ? best : -best) + 0.5f;
 }
 
 }  // namespace
@@ -160,6 +182,7 @@ void Renderer2D::makeSprites() {
         return (1 - t) * (1 - t);
       }), false);
   put(SpriteId::Gradient, 4, 128, paint(4, 128, [](float, float y) { return 1.0f - y / 128.0f; }), true);
+  put(SpriteId::Star, 128, 128, paint(128, 128, starCoverage), false);
 }
 
 const Renderer2D::Glyph* Renderer2D::glyph(FontFace face, int bucket, char32_t cp) {

@@ -5,7 +5,7 @@
 namespace tb {
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(SpriteId::Count)> kNames = {
-    "box", "roundedBar", "circle", "ring", "softDot", "gradient", "roundedPanel"};
+    "box", "roundedBar", "circle", "ring", "softDot", "gradient", "roundedPanel", "star"};
 }
 
 std::optional<SpriteId> Sprites::find(std::string_view name) {

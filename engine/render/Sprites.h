@@ -14,7 +14,8 @@ namespace tb {
 //   softDot      radial glow fading to transparent at the edge
 //   gradient     vertical fade, opaque at the top to transparent at the bottom
 //   roundedPanel rounded rectangle with a fixed corner radius (UI panels and buttons)
-enum class SpriteId : unsigned char { Box, RoundedBar, Circle, Ring, SoftDot, Gradient, RoundedPanel, Count };
+//   star         five-pointed star, point up (ratings)
+enum class SpriteId : unsigned char { Box, RoundedBar, Circle, Ring, SoftDot, Gradient, RoundedPanel, Star, Count };
 
 class Sprites {
  public:
