@@ -190,7 +190,6 @@ bool ContentLoader::hasScene(std::string_view name) const {
   return !name.empty() && fs::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
 }
 
-// ---- templates: the merged description of one object ------------------------------------
 
 bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
                             Json& out, std::vector<ContentError>& errors) {
@@ -323,7 +322,6 @@ void ContentLoader::overlay(Json& base, const Json& over, const std::string& fil
   }
 }
 
-// ---- building objects from merged descriptions --------------------------------------------
 
 namespace {
 std::string srcFile(const Json& n, const std::string& fallback) {
@@ -340,27 +338,46 @@ std::string srcPath(const Json& n) {
 
 SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject* parent) {
   b.file = srcFile(node, b.file);
-  std::string path = srcPath(node);
-  std::string file = b.file;
-  auto fail = [&](const std::string& where, const std::string& msg) { b.errors.push_back({file, where, msg}); };
-
+  const std::string path = srcPath(node);
+  const std::string file = b.file;
   std::string name = "Object";
   if (node.contains("name")) {
     if (node["name"].is_string())
       name = node["name"].get<std::string>();
     else
-      fail(path + "/name", "expected a string");
+      b.errors.push_back({file, path + "/name", "expected a string"});
   }
   SceneObject* o = b.runtime.createDetached(name);
   if (parent) o->transform().setParent(&parent->transform(), false);
   const bool templateRoot = node.contains("$templateRoot");
   if (templateRoot) b.templateRoots.emplace_back(node["$templateRoot"].get<std::string>(), o);
-  BindContext& ctx = b;
-  (void)ctx;
 
+  readObjectFields(node, b, *o, path);
+  if (node.contains("components")) {
+    const Json& comps = node["components"];
+    if (!comps.is_array())
+      b.errors.push_back({file, path + "/components", "expected a list of components"});
+    else
+      for (size_t i = 0; i < comps.size(); ++i) {
+        addComponent(comps[i], path + "/components/" + std::to_string(i), b, *o);
+        b.file = file;
+      }
+  }
+  if (node.contains("children") && node["children"].is_array())
+    for (auto& child : node["children"]) {
+      b.file = file;
+      buildObject(child, b, o);
+    }
+  b.file = file;
+  if (templateRoot) b.templateRoots.pop_back();
+  return o;
+}
+
+void ContentLoader::readObjectFields(const Json& node, Build& b, SceneObject& o, const std::string& path) {
+  auto fail = [&](const std::string& where, const std::string& msg) { b.errors.push_back({b.file, where, msg}); };
   if (node.contains("tag")) {
     if (node["tag"].is_string())
-      o->tag = node["tag"].get<std::string>();
+      o.tag = node["tag"].get<std::string>();
     else
       fail(path + "/tag", "expected a string");
   }
@@ -371,22 +388,22 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
       if (idx < 0)
         fail(path + "/layer", "unknown layer \"" + l.get<std::string>() + "\" (add it to content/layers.json)");
       else
-        o->setLayer(idx);
+        o.setLayer(idx);
     } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
-      o->setLayer(l.get<int>());
+      o.setLayer(l.get<int>());
     } else {
       fail(path + "/layer", "expected a layer name");
     }
   }
   if (node.contains("active")) {
     if (node["active"].is_boolean())
-      o->activeSelf_ = node["active"].get<bool>();
+      o.activeSelf_ = node["active"].get<bool>();
     else
       fail(path + "/active", "expected true or false");
   }
   if (node.contains("surviveLoads")) {
     if (node["surviveLoads"].is_boolean())
-      o->surviveLoads = node["surviveLoads"].get<bool>();
+      o.surviveLoads = node["surviveLoads"].get<bool>();
     else
       fail(path + "/surviveLoads", "expected true or false");
   }
@@ -395,11 +412,11 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
     Vec3 p;
     std::string e = FieldReader<Vec3>::read(node["position"], p, b);
     if (!e.empty()) fail(path + "/position", e);
-    o->transform().setLocalPosition(p);
+    o.transform().setLocalPosition(p);
   }
   if (node.contains("rotation")) {
     if (node["rotation"].is_number())
-      o->transform().setLocalRotation(node["rotation"].get<float>());
+      o.transform().setLocalRotation(node["rotation"].get<float>());
     else
       fail(path + "/rotation", "expected degrees as a number");
   }
@@ -407,87 +424,68 @@ SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject*
     const Json& s = node["scale"];
     if (s.is_number()) {
       float v = s.get<float>();
-      o->transform().setLocalScale({v, v, v});
+      o.transform().setLocalScale({v, v, v});
     } else {
       Vec3 v;
       std::string e = FieldReader<Vec3>::read(s, v, b);
       if (!e.empty()) fail(path + "/scale", e);
       if (s.is_array() && s.size() == 2) v.z = 1;
-      o->transform().setLocalScale(v);
+      o.transform().setLocalScale(v);
     }
   }
+}
 
-  if (node.contains("components")) {
-    const Json& comps = node["components"];
-    if (!comps.is_array()) {
-      fail(path + "/components", "expected a list of components");
-    } else {
-      for (size_t i = 0; i < comps.size(); ++i) {
-        const Json& c = comps[i];
-        std::string cfile = srcFile(c, file);
-        std::string cpath = c.contains("$src") ? srcPath(c) : path + "/components/" + std::to_string(i);
-        auto cfail = [&](const std::string& where, const std::string& msg) {
-          b.errors.push_back({cfile, where, msg});
-        };
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          cfail(cpath, "expected {\"type\": \"ComponentName\", ...}");
-          continue;
-        }
-        std::string typeName = c["type"].get<std::string>();
-        const ComponentType* type = ComponentRegistry::instance().find(typeName);
-        if (!type) {
-          cfail(cpath + "/type", "unknown component type \"" + typeName + "\"");
-          continue;
-        }
-        auto made = type->make();
-        made->type_ = type;
-        Component* comp = o->addComponent(std::move(made));
-        b.current = o;
-        for (auto& [k, v] : c.items()) {
-          if (k == "type" || k == "$src" || k == "$fieldsrc") continue;
-          std::string fpath = cpath + "/" + k;
-          std::string ffile = cfile;
-          if (c.contains("$fieldsrc") && c["$fieldsrc"].contains(k)) {
-            std::string src = c["$fieldsrc"][k].get<std::string>();
-            ffile = src.substr(0, src.find('\n'));
-            fpath = src.substr(src.find('\n') + 1);
-          }
-          auto cfail = [&](const std::string& where, const std::string& msg) {
-            b.errors.push_back({ffile, where, msg});
-          };
-          if (k == "enabled") {
-            auto* beh = dynamic_cast<Behaviour*>(comp);
-            if (!v.is_boolean() || !beh)
-              cfail(fpath, beh ? "expected true or false" : typeName + " has no enabled flag");
-            else
-              beh->enabled_ = v.get<bool>();
-            continue;
-          }
-          auto f = type->fields.find(k);
-          if (f == type->fields.end()) {
-            std::string known;
-            for (auto& [fk, fv] : type->fields) known += (known.empty() ? "" : ", ") + fk;
-            cfail(fpath, "unknown field \"" + k + "\" of " + typeName +
-                             (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
-            continue;
-          }
-          b.file = ffile;
-          b.path = fpath;
-          std::string e = f->second(*comp, v, b);
-          if (!e.empty()) cfail(fpath, e);
-        }
-        b.file = file;
-      }
-    }
+void ContentLoader::addComponent(const Json& c, const std::string& defaultPath, Build& b, SceneObject& o) {
+  const std::string cfile = srcFile(c, b.file);
+  const std::string cpath = c.contains("$src") ? srcPath(c) : defaultPath;
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    b.errors.push_back({cfile, cpath, "expected {\"type\": \"ComponentName\", ...}"});
+    return;
   }
-  if (node.contains("children") && node["children"].is_array())
-    for (auto& child : node["children"]) {
-      b.file = file;
-      buildObject(child, b, o);
+  std::string typeName = c["type"].get<std::string>();
+  const ComponentType* type = ComponentRegistry::instance().find(typeName);
+  if (!type) {
+    b.errors.push_back({cfile, cpath + "/type", "unknown component type \"" + typeName + "\""});
+    return;
+  }
+  auto made = type->make();
+  made->type_ = type;
+  Component* comp = o.addComponent(std::move(made));
+  b.current = &o;
+  for (auto& [k, v] : c.items()) {
+    if (k == "type" || k == "$src" || k == "$fieldsrc") continue;
+    // A field overridden by a template user reports errors where it was written.
+    std::string fpath = cpath + "/" + k;
+    std::string ffile = cfile;
+    if (c.contains("$fieldsrc") && c["$fieldsrc"].contains(k)) {
+      std::string src = c["$fieldsrc"][k].get<std::string>();
+      ffile = src.substr(0, src.find('\n'));
+      fpath = src.substr(src.find('\n') + 1);
     }
-  b.file = file;
-  if (templateRoot) b.templateRoots.pop_back();
-  return o;
+    b.file = ffile;
+    b.path = fpath;
+    std::string e = bindField(*comp, *type, k, v, b);
+    if (!e.empty()) b.errors.push_back({ffile, fpath, e});
+  }
+}
+
+std::string ContentLoader::bindField(Component& comp, const ComponentType& type, const std::string& key,
+                                     const Json& value, Build& b) {
+  if (key == "enabled") {
+    auto* beh = dynamic_cast<Behaviour*>(&comp);
+    if (!beh) return type.name + " has no enabled flag";
+    if (!value.is_boolean()) return "expected true or false";
+    beh->enabled_ = value.get<bool>();
+    return "";
+  }
+  auto f = type.fields.find(key);
+  if (f == type.fields.end()) {
+    std::string known;
+    for (auto& [fk, fv] : type.fields) known += (known.empty() ? "" : ", ") + fk;
+    return "unknown field \"" + key + "\" of " + type.name +
+           (known.empty() ? " (it has no fields)" : " (fields: " + known + ")");
+  }
+  return f->second(comp, value, b);
 }
 
 bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vector<SceneObject*>& roots,

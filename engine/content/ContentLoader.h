@@ -61,6 +61,10 @@ class ContentLoader {
                std::vector<ContentError>& errors);
   void overlay(Json& base, const Json& over, const std::string& file, const std::string& path);
   SceneObject* buildObject(const Json& node, Build& b, SceneObject* parent);
+  void readObjectFields(const Json& node, Build& b, SceneObject& o, const std::string& path);
+  void addComponent(const Json& c, const std::string& defaultPath, Build& b, SceneObject& o);
+  std::string bindField(Component& comp, const ComponentType& type, const std::string& key, const Json& value,
+                        Build& b);
 
   std::filesystem::path dir_;
   std::vector<std::string> buildScenes_;
