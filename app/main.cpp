@@ -174,7 +174,12 @@ int main(int argc, char** argv) {
   tb::PlatformServices::useDevices(!o.headless);  // rumble and the browser only in a window
 
   // Saved progress: a scene started directly (--scene) must still see the balance.
-  tb::Preferences::open(tb::Preferences::locate(o.prefs));
+  const auto prefsFile = tb::Preferences::locate(o.prefs);
+  if (!tb::Preferences::open(prefsFile) && !tb::Preferences::refusal().empty()) {
+    std::cerr << "tumblebrawl: the preference file \"" << prefsFile.string() << "\" " << tb::Preferences::refusal()
+              << "; choose another with --prefs PATH\n";
+    return 1;
+  }
   CoinManager::GetCoin();
   tb::Input::addAppListener([](tb::AppEvent e) {
     if (e == tb::AppEvent::EnteredBackground) tb::Preferences::onAppBackground();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 union SDL_Event;
 
@@ -23,9 +24,20 @@ namespace tb {
 // Durability: flush() writes FILE.tmp in the same folder, syncs it, keeps the previous
 // file as the last good copy FILE.bak (a hard link, or a copy where links are refused),
 // renames FILE.tmp over FILE and syncs the folder. A crash at any moment leaves FILE
-// holding the old or the new state. A FILE that cannot be read is moved aside to
+// holding the old or the new state. FILE.tmp is always created afresh (O_EXCL), never
+// through a link of that name.
+//
+// Damage: a regular FILE that cannot be read as this format is moved aside to
 // FILE.damaged-YYYYMMDD-HHMMSS, and FILE.bak is used (and written back to FILE) when it
-// loads; otherwise the store starts empty, as a new install.
+// loads; otherwise the store starts empty, as a new install. A FILE whose shape reads but
+// some values do not (a wrong type, a number out of range, a key twice, an unknown entry)
+// keeps every good key: each bad one is dropped with a log line, a copy of the file is kept
+// under the damaged name, and the store is written back without them.
+//
+// Paths that are not a regular file are refused: a folder, device, FIFO, socket or a
+// symbolic link is never read, moved or written (a link could point at any file, and
+// replacing it with a file would cut it silently); refusal() says why and the store lives
+// in memory. Give the path of the file itself instead of a link.
 class Preferences {
  public:
   using Value = std::variant<int32_t, float, std::string>;
@@ -38,10 +50,12 @@ class Preferences {
   static std::filesystem::path locate(const std::string& cliPath);
 
   // Flushes pending writes to the current file, then loads `file`. A missing file gives an
-  // empty store. Returns false when the file was damaged (it has then been moved aside and
-  // the store holds the last good copy or nothing). An empty path detaches the store.
+  // empty store. Returns false when the file was damaged (see above: the store then holds
+  // its good keys, the last good copy or nothing) or refused. An empty path detaches the store.
   static bool open(const std::filesystem::path& file);
   static const std::filesystem::path& file();
+  // Why the last open() refused its path, such as "is a folder, not a file"; "" when it did not.
+  static const std::string& refusal();
 
   static int32_t getInt(std::string_view key);
   static float getFloat(std::string_view key);
@@ -68,9 +82,11 @@ class Preferences {
   static void handleEvent(const SDL_Event& event);
 
   // The file format on its own, for tools, tests and the fuzzer. decode() fills `out`
-  // only on success; on failure `error` says what is wrong and where.
+  // only on success; on failure `error` says what is wrong and where. With `dropped`, a
+  // value that cannot be used is left out and described there instead of failing.
   static std::string encode(const Values& values);
-  static bool decode(std::string_view text, Values& out, std::string& error);
+  static bool decode(std::string_view text, Values& out, std::string& error,
+                     std::vector<std::string>* dropped = nullptr);
 
   // Forgets the file and every value, without writing; for test fixtures only.
   static void resetForTests();

@@ -1,5 +1,5 @@
 // libFuzzer target for the preference file loader. Property: whatever the file holds,
-// open() does not crash; a damaged file is moved aside unchanged; and the values loaded,
+// open() does not crash; a damaged file is set aside unchanged, its good keys kept; and the values loaded,
 // plus writes made from the same bytes (any float bits, any string or key bytes), come
 // back identical after a flush and a second load.
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,12 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool clean = Preferences::open(file);
   Preferences::Values direct;
   std::string error;
-  const bool decodes = Preferences::decode(bytes, direct, error);
-  check(clean == (decodes && size > 0), "open() and decode() disagree");
-  if (clean) {
+  std::vector<std::string> dropped;
+  const bool decodes = Preferences::decode(bytes, direct, error, &dropped) && size > 0;
+  check(clean == (decodes && dropped.empty()), "open() and decode() disagree");
+  if (decodes) {
     check(same(direct, Preferences::values()), "open() and decode() read different values");
   } else {
     check(Preferences::values().empty(), "a damaged file without a copy left values");
+  }
+  if (!clean) {
     bool asideIntact = false;
     for (auto& e : fs::directory_iterator(dir))
       if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) asideIntact = readAll(e.path()) == bytes;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -257,10 +258,11 @@ TEST_F(PreferencesTest, EachFlushKeepsThePreviousFileAsTheLastGoodCopy) {
 // What a damaged file looks like, and the words the log must use for it.
 struct Damage {
   const char* name;
-  std::string bytes;  // empty name of a folder: see "folder"
+  std::string bytes;
   const char* reason;
 };
 
+// Files whose shape cannot be read at all.
 const std::vector<Damage>& damages() {
   static const std::vector<Damage> list = {
       {"not json", "COIN=50\n", "not valid JSON"},
@@ -269,28 +271,15 @@ const std::vector<Damage>& damages() {
       {"zero bytes of a crash", std::string(64, '\0'), "not valid JSON"},
       {"trailing garbage", R"({ "format": 1 } {)", "not valid JSON"},
       {"top level list", R"([1, 2])", "the top level is a list"},
-      {"section not object", R"({ "format": 1, "int": [50] })", "\"int\" is a list"},
-      {"unknown entry", R"({ "format": 1, "ints": {} })", "unknown entry \"ints\""},
       {"no format", R"({ "int": { "COIN": 50 } })", "no \"format\""},
       {"newer format", R"({ "format": 2, "int": {} })", "\"format\" is 2"},
-      {"int as string", R"({ "format": 1, "int": { "COIN": "50" } })", "value of \"COIN\" in \"int\" is a string"},
-      {"int with fraction", R"({ "format": 1, "int": { "COIN": 50.5 } })", "expected a whole number"},
-      {"int too large", R"({ "format": 1, "int": { "COIN": 3000000000 } })", "does not fit a 32-bit int"},
-      {"float as bool", R"({ "format": 1, "float": { "GAMESPEED": true } })", "is true or false, expected a number"},
-      {"float too large", R"({ "format": 1, "float": { "GAMESPEED": 1e300 } })", "too large for a 32-bit float"},
-      {"string as number", R"({ "format": 1, "string": { "MODE_CONTINUE": 3 } })", "expected a string"},
-      {"nested value", R"({ "format": 1, "int": { "COIN": { "v": 1 } } })", "is an object"},
-      {"key in two sections", R"({ "format": 1, "int": { "K": 1 }, "float": { "K": 1.0 } })", "appears twice"},
+      {"format twice", R"({ "format": 1, "format": 1 })", "\"format\" appears twice"},
       {"invalid utf-8", "{ \"format\": 1, \"string\": { \"S\": \"\xff\" } }", "not valid JSON"},
-      {"folder", "", "is a folder"},
   };
   return list;
 }
 
-void makeDamaged(const fs::path& p, const Damage& d) {
-  if (std::string(d.name) == "folder") fs::create_directory(p);
-  else PrefsFolder::writeText(p, d.bytes);
-}
+void makeDamaged(const fs::path& p, const Damage& d) { PrefsFolder::writeText(p, d.bytes); }
 
 TEST_F(PreferencesTest, DamagedFileWithoutCopyIsMovedAsideAndTheStoreStartsEmpty) {
   for (auto& d : damages()) {
@@ -366,6 +355,121 @@ TEST_F(PreferencesTest, RepeatedDamageGetsDistinctAsideNames) {
   std::set<std::string> contents;
   for (auto& a : aside) contents.insert(readText(a));
   EXPECT_EQ(contents, (std::set<std::string>{"broken 0", "broken 1", "broken 2"}));
+}
+
+// One unusable value or entry costs only itself: every good key stays, the file as it was
+// is kept under the damaged name, and the store is written back without the bad value.
+TEST_F(PreferencesTest, BadValuesAreDroppedAndEveryGoodKeyKept) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+    std::set<std::string> kept;
+    int coin = 0;  // when COIN is kept
+  };
+  const std::string good = R"("int": { "LEVEL": 7 }, "string": { "NAME": "ann" })";
+  const std::vector<Case> cases = {
+      {"int as text", R"({ "format": 1, "int": { "COIN": "abc", "LEVEL": 7 }, "string": { "NAME": "ann" } })",
+       "value of \"COIN\" in \"int\" is a string, expected a whole number; the key was dropped", {"LEVEL", "NAME"}},
+      {"int with fraction", R"({ "format": 1, "int": { "COIN": 1.5, "LEVEL": 7 }, "string": { "NAME": "ann" } })",
+       "expected a whole number", {"LEVEL", "NAME"}},
+      {"null", R"({ "format": 1, "int": { "COIN": null, "LEVEL": 7 }, "string": { "NAME": "ann" } })", "is null",
+       {"LEVEL", "NAME"}},
+      {"int too large", R"({ "format": 1, "int": { "COIN": 2147483648, "LEVEL": 7 }, "string": { "NAME": "ann" } })",
+       "(2147483648) does not fit a 32-bit int", {"LEVEL", "NAME"}},
+      {"nested value", R"({ "format": 1, "int": { "COIN": { "v": [1, {"w": 2}] }, "LEVEL": 7 }, "string": { "NAME": "ann" } })",
+       "is an object", {"LEVEL", "NAME"}},
+      {"float too large", R"({ "format": 1, "float": { "GAMESPEED": 1e300 }, )" + good + " }",
+       "too large for a 32-bit float", {"LEVEL", "NAME"}},
+      {"float as bool", R"({ "format": 1, "float": { "GAMESPEED": true }, )" + good + " }",
+       "is true or false, expected a number", {"LEVEL", "NAME"}},
+      {"string as number", R"({ "format": 1, "string": { "MODE": 3, "NAME": "ann" }, "int": { "LEVEL": 7 } })",
+       "expected a string", {"LEVEL", "NAME"}},
+      {"duplicate key", R"({ "format": 1, "int": { "COIN": 5, "COIN": 9, "LEVEL": 7 }, "string": { "NAME": "ann" } })",
+       "\"COIN\" appears twice; the last value was kept", {"COIN", "LEVEL", "NAME"}, 9},
+      {"key in two sections", R"({ "format": 1, "int": { "NAME": 1, "LEVEL": 7 }, "string": { "NAME": "ann" } })",
+       "\"NAME\" appears twice", {"LEVEL", "NAME"}},
+      {"unknown entry", R"({ "format": 1, "ints": { "COIN": 5 }, "extra": 3, )" + good + " }",
+       "unknown entry \"ints\"", {"LEVEL", "NAME"}},
+      {"section not object", R"({ "format": 1, "float": [50], )" + good + " }", "\"float\" is a list", {"LEVEL", "NAME"}},
+      {"section twice", R"({ "format": 1, "int": { "COIN": 5 }, )" + good + " }",
+       "\"int\" appears twice; the keys of both were read", {"COIN", "LEVEL", "NAME"}, 5},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path p = dir / (std::string("case ") + c.name + ".json");
+    writeText(p, c.bytes);
+    LogCapture log;
+    EXPECT_FALSE(P::open(p));
+    std::set<std::string> keys;
+    for (auto& [k, v] : P::values()) keys.insert(k);
+    EXPECT_EQ(keys, c.kept);
+    EXPECT_EQ(P::getInt("LEVEL"), 7);
+    EXPECT_EQ(P::getString("NAME"), "ann");
+    EXPECT_EQ(P::getInt("COIN"), c.coin);
+    EXPECT_TRUE(log.contains(c.reason)) << (log.lines().empty() ? "" : log.lines()[0].second);
+    EXPECT_TRUE(log.contains("kept " + std::to_string(c.kept.size()) + " good keys"));
+    auto aside = filesWith(p.filename().string() + ".damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readText(aside[0]), c.bytes);
+    // Written back at once, so the next start reads the good keys without a complaint.
+    EXPECT_FALSE(P::hasPendingWrites());
+    EXPECT_EQ(onDisk(p).size(), c.kept.size());
+    P::resetForTests();
+    EXPECT_TRUE(P::open(p));
+    P::resetForTests();
+  }
+}
+
+// Only a regular file is read, moved or replaced; anything else is refused and left as it is.
+TEST_F(PreferencesTest, PathsThatAreNotARegularFileAreRefusedAndLeftAlone) {
+  const fs::path target = dir / "real.json";
+  writeText(target, R"({ "format": 1, "int": { "COIN": 5 } })");
+  const fs::path folder = dir / "folder", fifo = dir / "fifo", link = dir / "link.json", dangling = dir / "dangling";
+  fs::create_directory(folder);
+  writeText(folder / "inside", "x");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink(target, link);
+  fs::create_symlink(dir / "nowhere", dangling);
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  for (const Case& c : {Case{folder, "is a folder"}, Case{fifo, "is a FIFO"}, Case{"/dev/null", "is a device"},
+                        Case{link, "is a symbolic link"}, Case{dangling, "is a symbolic link"}}) {
+    SCOPED_TRACE(c.path.string());
+    const auto before = fs::symlink_status(c.path).type();
+    LogCapture log;
+    EXPECT_FALSE(P::open(c.path));  // a FIFO must not block here
+    EXPECT_NE(P::refusal().find(c.reason), std::string::npos) << P::refusal();
+    EXPECT_TRUE(log.contains(c.reason));
+    EXPECT_TRUE(P::values().empty());
+    P::setInt("COIN", 99);
+    EXPECT_FALSE(P::flush());
+    EXPECT_EQ(fs::symlink_status(c.path).type(), before);
+    EXPECT_TRUE(filesWith(".damaged-").empty());
+    P::resetForTests();
+  }
+  EXPECT_EQ(readText(folder / "inside"), "x");
+  EXPECT_EQ(readText(target), R"({ "format": 1, "int": { "COIN": 5 } })");
+  EXPECT_TRUE(filesWith(".tmp").empty());
+}
+
+// A link planted where the temporary file goes is replaced, never written through.
+TEST_F(PreferencesTest, TheTemporaryFileIsNeverWrittenThroughALink) {
+  const fs::path victim = dir / "victim.txt";
+  writeText(victim, "keep me");
+  fs::create_symlink(victim, dir / "prefs.json.tmp");
+  fs::create_symlink(victim, dir / "prefs.json.bak.tmp");
+  ASSERT_TRUE(P::open(file));
+  P::setInt("COIN", 1);
+  ASSERT_TRUE(P::flush());
+  P::setInt("COIN", 2);
+  ASSERT_TRUE(P::flush());
+  EXPECT_EQ(readText(victim), "keep me");
+  EXPECT_EQ(std::get<int32_t>(onDisk(file).at("COIN")), 2);
+  EXPECT_EQ(std::get<int32_t>(onDisk(dir / "prefs.json.bak").at("COIN")), 1);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.json.tmp")));
 }
 
 // Corpus shared with the fuzz target: files named good-* must load, the rest must be

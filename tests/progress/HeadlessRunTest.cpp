@@ -73,6 +73,24 @@ TEST_F(HeadlessRun, DamagedFileIsMovedAsideAndTheRunStillSucceeds) {
   EXPECT_EQ(onDisk(file), firstStart());
 }
 
+TEST_F(HeadlessRun, OneBadValueCostsOnlyItsKeyAndAFolderIsRefused) {
+  writeText(file, R"({ "format": 1, "int": { "FirstTimePlayGame": 1, "Classic1": 9, "COIN": "abc" } })");
+  Result r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_NE(r.errors.find("value of \"COIN\" in \"int\" is a string"), std::string::npos) << r.errors;
+  EXPECT_EQ(filesWith("prefs.json.damaged-").size(), 1u);
+  EXPECT_EQ(std::get<int32_t>(onDisk(file).at("Classic1")), 9);
+
+  const fs::path folder = dir / "saves";
+  fs::create_directory(folder);
+  writeText(folder / "keep.txt", "mine");
+  r = run("--scene Start --seconds 1 --prefs '" + folder.string() + "'");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.errors.find("\"" + folder.string() + "\" is a folder, not a file"), std::string::npos) << r.errors;
+  EXPECT_EQ(readText(folder / "keep.txt"), "mine");
+  EXPECT_TRUE(filesWith("saves.damaged-").empty());
+}
+
 TEST_F(HeadlessRun, ASceneStartedDirectlySeesTheSavedBalance) {
   // No frame runs with 0 seconds, so only the start-up load can have filled the balance.
   writeText(file, P::encode({{"FirstTimePlayGame", 1}, {"COIN", 123}}));
