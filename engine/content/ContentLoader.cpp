@@ -190,7 +190,6 @@ bool ContentLoader::hasScene(std::string_view name) const {
   return !name.empty() && fs::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
 }
 
-
 bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
                             Json& out, std::vector<ContentError>& errors) {
   if (!node.is_object()) {
