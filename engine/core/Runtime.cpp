@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Registry.h"
@@ -138,12 +139,28 @@ void Runtime::setInScene(SceneObject* o, bool inScene) {
   for (Transform* t : o->transform().children()) setInScene(&t->object(), inScene);
 }
 
-void Runtime::attach(SceneObject* root, SceneObject* parent) {
-  if (parent) root->transform().setParent(&parent->transform(), false);
-  setInScene(root, true);
-  if (!root->parent()) roots_.push_back(root);
-  root->activeInHierarchy_ = false;
-  objectActiveChanged(*root);
+void Runtime::attach(SceneObject* root, SceneObject* parent) { attach(std::span<SceneObject* const>(&root, 1), parent); }
+
+void Runtime::attach(std::span<SceneObject* const> roots, SceneObject* parent) {
+  // Every object joins the scene and reads as active before the first awake, so a lookup
+  // made in awake sees the whole load whatever the order of its roots.
+  for (SceneObject* root : roots) {
+    if (parent) root->transform().setParent(&parent->transform(), false);
+    setInScene(root, true);
+    if (!root->parent()) roots_.push_back(root);
+    root->activeInHierarchy_ = false;
+  }
+  std::vector<SceneObject*> list;
+  for (SceneObject* root : roots) markActive(root, list);
+  for (SceneObject* o : list)
+    for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (!c.awoken_ && !c.destroyed_) {
+        c.awoken_ = true;
+        c.awake();
+      }
+    }
+  enableActivated(list);
 }
 
 void Runtime::discardDetached(SceneObject* root) {
@@ -213,17 +230,25 @@ void Runtime::hierarchyChanged(SceneObject& o) {
 void Runtime::activateTree(SceneObject* root) {
   // Flags first for the whole subtree, then hooks in tree order, as hooks may look around.
   std::vector<SceneObject*> list;
+  markActive(root, list);
+  enableActivated(list);
+}
+
+void Runtime::markActive(SceneObject* root, std::vector<SceneObject*>& list) {
   std::vector<SceneObject*> stack{root};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
     bool parentActive = !o->parent() || o->parent()->activeInHierarchy_;
-    if (!o->activeSelf_ || !parentActive || o->activeInHierarchy_) continue;
+    if (!o->activeSelf_ || !parentActive || o->activeInHierarchy_ || o->freed_) continue;
     o->activeInHierarchy_ = true;
     list.push_back(o);
     auto& kids = o->transform().children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
   }
+}
+
+void Runtime::enableActivated(const std::vector<SceneObject*>& list) {
   for (SceneObject* o : list) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       if (!o->activeInHierarchy_) break;
@@ -454,20 +479,24 @@ void Runtime::loadScene(int buildIndex) {
 }
 
 void Runtime::performSceneLoad() {
+  // A copy: a hook run by the load may ask for another scene, which then loads next.
+  std::string name = std::move(pendingScene_);
   hasPendingScene_ = false;
-  loadSceneNow(pendingScene_);
+  loadSceneNow(name);
 }
 
-bool Runtime::loadSceneNow(std::string_view name) {
+bool Runtime::loadSceneNow(std::string_view requested) {
+  // Hooks of the old scene run below and may overwrite whatever `requested` views.
+  const std::string name(requested);
   if (!content_) {
-    Log::error("cannot load scene \"" + std::string(name) + "\": no content folder");
+    Log::error("cannot load scene \"" + name + "\": no content folder");
     return false;
   }
   std::vector<ContentError> errors;
   std::vector<SceneObject*> built;
   if (!content_->buildScene(name, *this, built, errors)) {
     for (auto& e : errors) Log::error(e.text());
-    Log::error("scene \"" + std::string(name) + "\" was not loaded; the current scene stays");
+    Log::error("scene \"" + name + "\" was not loaded; the current scene stays");
     return false;
   }
   std::vector<SceneObject*> old;
@@ -477,15 +506,25 @@ bool Runtime::loadSceneNow(std::string_view name) {
   processDestruction();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
   accumulator_ = 0;
-  sceneName_ = std::string(name);
+  sceneName_ = name;
   sceneIndex_ = content_->buildIndexOf(name);
   ++scenesLoaded_;
-  for (SceneObject* r : built) attach(r, nullptr);
+  attach(built, nullptr);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded();
   return true;
 }
 
-SceneObject* Runtime::instantiate(std::string_view templateName, Vec3 position, float rotation, SceneObject* parent) {
+SceneObject* Runtime::instantiate(std::string_view templateName, SceneObject* parent) {
+  return copyTemplate(templateName, std::nullopt, std::nullopt, parent);
+}
+
+SceneObject* Runtime::instantiate(std::string_view templateName, Vec3 position, std::optional<float> rotation,
+                                  SceneObject* parent) {
+  return copyTemplate(templateName, position, rotation, parent);
+}
+
+SceneObject* Runtime::copyTemplate(std::string_view templateName, std::optional<Vec3> position,
+                                   std::optional<float> rotation, SceneObject* parent) {
   if (!content_) {
     Log::error("cannot instantiate \"" + std::string(templateName) + "\": no content folder");
     return nullptr;
@@ -497,8 +536,8 @@ SceneObject* Runtime::instantiate(std::string_view templateName, Vec3 position, 
     return nullptr;
   }
   if (parent) root->transform().setParent(&parent->transform(), false);
-  root->transform().setPosition(position);
-  root->transform().setRotation(rotation);
+  if (position) root->transform().setPosition(*position);
+  if (rotation) root->transform().setRotation(*rotation);
   attach(root, nullptr);
   return root;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -82,12 +84,17 @@ class Runtime {
   int sceneBuildIndex() const { return sceneIndex_; }
   uint64_t scenesLoaded() const { return scenesLoaded_; }
   // Copies a template from content/resources/ into the scene; null (and a log line) if it is missing or broken.
-  SceneObject* instantiate(std::string_view templateName, Vec3 position = {}, float rotation = 0,
+  // Position and rotation are world values; one not given keeps the template root's own (local to parent).
+  SceneObject* instantiate(std::string_view templateName, SceneObject* parent = nullptr);
+  SceneObject* instantiate(std::string_view templateName, Vec3 position, std::optional<float> rotation = std::nullopt,
                            SceneObject* parent = nullptr);
 
   // Used by the content loader: objects built outside the scene, then attached in one go.
   SceneObject* createDetached(std::string name);
   void attach(SceneObject* root, SceneObject* parent);
+  // Attaches several roots as one load: all of them exist before the first awake, then every
+  // awake runs, then every onEnable.
+  void attach(std::span<SceneObject* const> roots, SceneObject* parent);
   void discardDetached(SceneObject* root);
 
   // Routines (Component::startRoutine is the usual entry).
@@ -125,6 +132,8 @@ class Runtime {
     double until;
   };
 
+  SceneObject* copyTemplate(std::string_view templateName, std::optional<Vec3> position, std::optional<float> rotation,
+                            SceneObject* parent);
   void flushStarts();
   void resumeRoutines(bool endOfFramePass);
   void runInvokes();
@@ -132,6 +141,8 @@ class Runtime {
   void performSceneLoad();
   void collectTree(SceneObject* o, std::vector<SceneObject*>& out);
   void activateTree(SceneObject* o);
+  void markActive(SceneObject* root, std::vector<SceneObject*>& list);
+  void enableActivated(const std::vector<SceneObject*>& list);
   void deactivateTree(SceneObject* o);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
@@ -176,7 +187,10 @@ struct SceneManager {
 };
 
 // Shorthands used everywhere in game code.
-inline SceneObject* instantiate(std::string_view templateName, Vec3 position = {}, float rotation = 0,
+inline SceneObject* instantiate(std::string_view templateName, SceneObject* parent = nullptr) {
+  return Runtime::current()->instantiate(templateName, parent);
+}
+inline SceneObject* instantiate(std::string_view templateName, Vec3 position, std::optional<float> rotation = std::nullopt,
                                 SceneObject* parent = nullptr) {
   return Runtime::current()->instantiate(templateName, position, rotation, parent);
 }

@@ -9,6 +9,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/ContentDir.h"
 #include "tests/support/TestWorld.h"
 
 using namespace tb;
@@ -47,25 +48,7 @@ TB_COMPONENT(Probe) {
 
 namespace {
 
-// A throwaway content folder with the given files.
-class ContentDir {
- public:
-  ContentDir() {
-    char tmpl[] = "/tmp/tb-content-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    write("build.json", R"({"scenes": ["Main"]})");
-    write("layers.json", R"({"layers": ["Default", "Player1"]})");
-  }
-  ~ContentDir() { fs::remove_all(dir_); }
-  void write(const std::string& rel, const std::string& text) {
-    fs::create_directories((dir_ / rel).parent_path());
-    std::ofstream(dir_ / rel) << text;
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
+using test::ContentDir;
 
 TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
   ContentDir c;
