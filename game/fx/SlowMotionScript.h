@@ -14,4 +14,5 @@ class SlowMotionScript : public tb::Behaviour {
 
   void _SlowOnHit() {}
   void _slowOnDeath() {}
+  void SetCamNormal() {}
 };

@@ -15,4 +15,5 @@ class GUIManager : public tb::Behaviour {
 
   // The lose screen, shown 5 s after the player's death; arrives with the match flow.
   void OnLose() {}
+  void click_UnPause();
 };

@@ -13,6 +13,9 @@ class GUIScreenSpace : public tb::Behaviour {
 
   tb::Ref<tb::SceneObject> GUIPlay;   // container of the play controls
   tb::Ref<tb::SceneObject> btnPause;  // the pause button
+  float timer = 0;                    // scaled seconds of fight
+
+  bool checkCompleteInSeconds(int seconds) const { return timer <= static_cast<float>(seconds); }
 
   void awake() override { Instance = this; }
   void onDestroy() override {
