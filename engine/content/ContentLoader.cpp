@@ -272,7 +272,8 @@ void ContentLoader::overlay(Json& base, const Json& over, const std::string& fil
       for (size_t i = 0; i < v.size(); ++i) {
         Json c = v[i];
         std::string cpath = path + "/components/" + std::to_string(i);
-        c["$src"] = file + "\n" + cpath;
+        // A child merged once already (a template two levels down) keeps the file its components came from.
+        if (!c.contains("$src")) c["$src"] = file + "\n" + cpath;
         std::string type = c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : "";
         int k_th = seen[type]++;
         Json* match = nullptr;
