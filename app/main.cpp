@@ -28,6 +28,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "game/progress/CoinManager.h"
+#include "game/progress/RAMMode.h"
 #include "game/fighter/Autopilot.h"
 
 namespace {
@@ -72,6 +73,19 @@ int checkContent(tb::ContentLoader& loader) {
   return 0;
 }
 
+// A level scene ("Classic_3") started with --scene counts as chosen in the level grid: its
+// mode and number, and a replay only when the level already has stars.
+void chooseLevelOf(const std::string& scene) {
+  const size_t cut = scene.rfind('_');
+  if (cut == std::string::npos || cut == 0 || cut + 1 == scene.size()) return;
+  const std::string level = scene.substr(cut + 1);
+  if (level.find_first_not_of("0123456789") != std::string::npos || level[0] == '0') return;
+  RAMMode::nameMode = scene.substr(0, cut);
+  RAMMode::nameLevel = level;
+  const int state = tb::Preferences::getInt(RAMMode::nameMode + level);
+  RAMMode::replay = state != 0 && state != 4;
+}
+
 bool startScene(tb::Runtime& runtime, tb::ContentLoader& loader, const Options& options) {
   std::string first = options.scene;
   if (first.empty()) {
@@ -81,6 +95,7 @@ bool startScene(tb::Runtime& runtime, tb::ContentLoader& loader, const Options& 
     }
     first = loader.buildScenes().front();
   }
+  chooseLevelOf(first);
   return runtime.loadSceneNow(first);
 }
 
