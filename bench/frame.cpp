@@ -1,4 +1,4 @@
-// One headless frame of the Sandbox fight (player, enemies, roster, effect pools, camera,
+// One headless frame of the Classic_1 fight (player, enemies, roster, effect pools, camera,
 // autopilot) against a raw Box2D step of a copy of the same bodies and joints in the same
 // state, filtered by the game's own layer matrix, with the scene's three enemies and with ten. The frame clock runs at 50 fps, so every frame holds
 // exactly one physics step of 0.02 s, like the baseline. Run: build/bench/bench_frame.
@@ -32,11 +32,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 50;
-constexpr int kWarmUpFrames = 100;  // the fighters close in before timing starts
+constexpr int kWarmUpFrames = 350;  // past the 4 s countdown, and the fighters close in before timing starts
 constexpr int kBlock = 250;         // frames (or steps) timed before the scene is rebuilt
 
-// A content folder that shares the repository's templates and adds "Sandbox10": the
-// Sandbox with seven more enemies on the layers Enemy4..Enemy10.
+// A content folder that shares the repository's templates and adds "Classic_1x10": the
+// Classic_1 with seven more enemies on the layers Enemy4..Enemy10.
 fs::path makeContent() {
   const fs::path src = fs::path(TB_SOURCE_DIR) / "content";
   const fs::path dir = fs::temp_directory_path() / "tb-bench-frame-content";
@@ -44,7 +44,7 @@ fs::path makeContent() {
   fs::create_directories(dir / "scenes");
   for (const char* f : {"resources", "layers.json", "build.json"}) fs::create_symlink(src / f, dir / f);
   for (auto& e : fs::directory_iterator(src / "scenes")) fs::copy_file(e.path(), dir / "scenes" / e.path().filename());
-  std::ifstream in(src / "scenes" / "Sandbox.json");
+  std::ifstream in(src / "scenes" / "Classic_1.json");
   json scene = json::parse(in);
   json enemy;
   auto& objects = scene["objects"];
@@ -64,7 +64,7 @@ fs::path makeContent() {
     e["position"] = {x, (n % 2) ? 12.0f : -12.0f};
     objects.insert(objects.begin() + static_cast<long>(insertAt++), e);
   }
-  std::ofstream(dir / "scenes" / "Sandbox10.json") << scene.dump(1);
+  std::ofstream(dir / "scenes" / "Classic_1x10.json") << scene.dump(1);
   return dir;
 }
 
@@ -267,10 +267,10 @@ void BM_RawBox2DStep(benchmark::State& state, const char* scene) {
   state.counters["bodies"] = bodyCount(copy->world());
 }
 
-BENCHMARK_CAPTURE(BM_RawBox2DStep, three_enemies, "Sandbox")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, three_enemies, "Sandbox")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_RawBox2DStep, ten_enemies, "Sandbox10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, ten_enemies, "Sandbox10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_RawBox2DStep, three_enemies, "Classic_1")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Frame, three_enemies, "Classic_1")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_RawBox2DStep, ten_enemies, "Classic_1x10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_Frame, ten_enemies, "Classic_1x10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Prints the frame / step ratio of each fight size (medians of the repetitions) after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -140,6 +140,11 @@ const Json* ContentLoader::sceneJson(std::string_view name, std::vector<ContentE
 const Json* ContentLoader::templateJson(std::string_view name, std::vector<ContentError>& errors) {
   return readFile(dir_ / "resources" / (std::string(name) + ".json"), errors);
 }
+bool ContentLoader::hasTemplate(std::string_view name) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir_ / "resources" / (std::string(name) + ".json"), ec);
+}
+
 const Json* ContentLoader::dataJson(std::string_view relativePath, std::vector<ContentError>& errors) {
   return readFile(dir_ / std::string(relativePath), errors);
 }

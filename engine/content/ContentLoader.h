@@ -39,6 +39,8 @@ class ContentLoader {
   // the runtime attaches them. On any error nothing is left behind.
   bool buildScene(std::string_view name, Runtime& runtime, std::vector<SceneObject*>& roots,
                   std::vector<ContentError>& errors);
+  // Whether content/resources holds a template of this name (optional content asks first).
+  bool hasTemplate(std::string_view templateName) const;
   // Builds one detached copy of a template; null on error, with nothing left behind.
   SceneObject* buildTemplate(std::string_view templateName, Runtime& runtime, std::vector<ContentError>& errors);
 

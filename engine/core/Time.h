@@ -12,6 +12,7 @@ struct Time {
   static inline double time = 0.0;            // scaled seconds since start
   static inline double realtime = 0.0;        // real seconds since start
   static inline float fixedDelta = 0.02f;     // physics step length in scaled seconds
+  static constexpr float referenceStep = 0.02f;  // the physics step at time scale 1
   static inline float maximumDelta = 1.0f / 3.0f;  // cap on one frame's time
   static inline uint64_t frameCount = 0;
   static inline bool inFixedStep = false;

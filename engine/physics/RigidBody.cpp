@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSystemImpl.h"
@@ -171,6 +172,12 @@ void RigidBody::addImpulse(Vec2 impulse) {
 void RigidBody::addImpulseAtPosition(Vec2 impulse, Vec2 worldPoint) {
   if (refuse(finiteVec(impulse) && finiteVec(worldPoint), "addImpulseAtPosition") || !body_) return;
   body_->ApplyLinearImpulse(toB2(impulse), toB2(worldPoint), true);
+}
+
+void RigidBody::addStepForce(Vec2 force) { addImpulse(force * Time::referenceStep); }
+
+void RigidBody::addStepForceAtPosition(Vec2 force, Vec2 worldPoint) {
+  addImpulseAtPosition(force * Time::referenceStep, worldPoint);
 }
 
 void RigidBody::setMass(float kg) {

@@ -54,6 +54,10 @@ class RigidBody : public Component {
   void addTorque(float newtonMetres);
   void addImpulse(Vec2 impulse);
   void addImpulseAtPosition(Vec2 impulse, Vec2 worldPoint);
+  // A blow: what `force` gives over one step of Time::referenceStep, applied now as an impulse,
+  // so that slow motion's shorter steps do not weaken it.
+  void addStepForce(Vec2 force);
+  void addStepForceAtPosition(Vec2 force, Vec2 worldPoint);
 
   // Mass in kg (> 0), independent of collider sizes.
   float mass() const { return mass_; }

@@ -13,7 +13,7 @@ void BodyScript::onCollisionEnter(Collision& collision) {
 }
 
 void BodyScript::add_Force(Vec2 direction, float ratio) {
-  if (rg2d) rg2d->addForce(direction.normalized() * power * ratio);
+  if (rg2d) rg2d->addStepForce(direction.normalized() * power * ratio);
 }
 
 TB_COMPONENT(BodyScript) { type.field("nameTag", &BodyScript::nameTag).field("power", &BodyScript::power); }

@@ -80,7 +80,7 @@ void MovementScript::add_force(Vec2 direction) {
     Vec2 d = direction.normalized();
     bendVelocity(d);
     speedTemp = 0;
-    rigi2d->addForce(d * power * BadLogic::rangerMoveScript);
+    rigi2d->addStepForce(d * power * BadLogic::rangerMoveScript);
     startRoutine(_delayAddForce());
   }
   if (!isAdded) {
@@ -95,7 +95,7 @@ void MovementScript::add_force_FixAI(Vec2 direction) {
     Vec2 d = direction.normalized();
     bendVelocity(d);
     speedTemp = 0;
-    rigi2d->addForce(d * power / 2.0f * BadLogic::rangerMoveScript);
+    rigi2d->addStepForce(d * power / 2.0f * BadLogic::rangerMoveScript);
     startRoutine(delay_addForceFixAI());
     addForceFixAI = true;
   }

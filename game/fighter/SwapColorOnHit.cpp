@@ -251,7 +251,7 @@ void SwapColorOnHit::addForce_Attack(Vec2 direction) {
   bool push = !delayAddForce;
   if (push && ratioAttack != 100.0f) push = static_cast<float>(Random::range(1, 101)) < ratioAttack;
   if (push && rg2d && trans_pointAT)
-    rg2d->addForceAtPosition(direction * power * ratioPowerAttack, trans_pointAT->position().xy());
+    rg2d->addStepForceAtPosition(direction * power * ratioPowerAttack, trans_pointAT->position().xy());
   startRoutine(delayAttack());
 }
 
@@ -449,7 +449,7 @@ void SwapColorOnHit::changeHealthNotSlow(int value) {
 void SwapColorOnHit::add_force(Vec2 direction, float ratio) {
   if (delayAddForce) return;
   Vec2 d = direction.normalized();
-  if (rg2d) rg2d->addForce(d * BadLogic::ranger * power * ratio);
+  if (rg2d) rg2d->addStepForce(d * BadLogic::ranger * power * ratio);
   if (isLeg && LegLess) LegLess->add_forceFix_Leg(d, isHand ? ratio : -ratio);
   delayAddForce = true;
   startRoutine(DelayAddForce());
@@ -457,11 +457,11 @@ void SwapColorOnHit::add_force(Vec2 direction, float ratio) {
 
 void SwapColorOnHit::add_forceFix_Leg(Vec2 direction, float ratio) {
   if (rg2d && trans_pointAT)
-    rg2d->addForceAtPosition(direction * (BadLogic::ranger * ratio) * power * 0.3f, trans_pointAT->position().xy());
+    rg2d->addStepForceAtPosition(direction * (BadLogic::ranger * ratio) * power * 0.3f, trans_pointAT->position().xy());
 }
 
 void SwapColorOnHit::add_froce_fixStay(Vec2 direction, float ratio) {
-  if (rg2d) rg2d->addForce(direction.normalized() * BadLogic::ranger * power * ratio);
+  if (rg2d) rg2d->addStepForce(direction.normalized() * BadLogic::ranger * power * ratio);
 }
 
 Routine SwapColorOnHit::DelayAddForce() {
@@ -513,7 +513,7 @@ void SwapColorOnHit::add_froceOnDeath() {
     d.x = -d.x;
   }
   if (isLeg) d = {};
-  rg2d->addForce(d.normalized() * power * 2.0f);
+  rg2d->addStepForce(d.normalized() * power * 2.0f);
 }
 
 void SwapColorOnHit::BlockDame_Death() {

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fx/OldTVScript.h"
+#include "game/fx/SlowMotionScript.h"
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIManager.h"
 
@@ -108,6 +109,7 @@ void CameraScript::lateUpdate() {
     cam.setPosition(target);
   }
   contact = tb::Vec3::distance(cam.position(), target) <= 0.05f;
+  if (SlowMotionScript::Instance) SlowMotionScript::Instance->lookedPlayer = check(point_Cam_check);
 }
 
 tb::Routine CameraScript::endCheck() {

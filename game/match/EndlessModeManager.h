@@ -13,5 +13,7 @@ class EndlessModeManager : public tb::Behaviour {
     if (Instance_ == this) Instance_ = nullptr;
   }
 
+  int count = 0;  // kills of the endless run
+
   void _GetEnemy(tb::Vec3) {}
 };

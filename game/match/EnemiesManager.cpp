@@ -10,6 +10,7 @@
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/progress/CoinManager.h"
+#include "game/progress/RAMMode.h"
 
 namespace {
 std::vector<tb::Ref<tb::SceneObject>> activeEnemies(tb::Runtime& runtime) {
@@ -42,7 +43,8 @@ void EnemiesManager::removeEnemy_(tb::Vec3 position) {
   if (endlessMode) return;
   --numTotalEnemy;
   if (numTotalEnemy <= 0) {
-    if (!SpawnSmooth && !BadLogic::lose) {
+    // A kill after the win (a late death, the kill booster) must not run the win sequence again.
+    if (!SpawnSmooth && !BadLogic::lose && !BadLogic::win) {
       BadLogic::win = true;
       startRoutine(delayOnWin());
     }
@@ -52,7 +54,9 @@ void EnemiesManager::removeEnemy_(tb::Vec3 position) {
     startRoutine(delayTakeCoin());
   }
   CoinManager::coin += coinTemp;
+  GUIManager::tempText += coinTemp;
   if (TextCoinManager::Instance) TextCoinManager::Instance->playEffect(position, std::to_string(coinTemp));
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);
   CoinManager::UpCoin();
 }
 
@@ -72,10 +76,16 @@ void EnemiesManager::deleteAllEnemy() {
 tb::Routine EnemiesManager::delayOnWin() {
   if (GUIScreenSpace* hud = GUIScreenSpace::Instance) {
     if (hud->btnPause) hud->btnPause->setActive(false);
-    if (modeSolo) hud->setTextSoloMode("2");
+    if (modeSolo)
+      hud->setTextSoloMode("2");
+    else if (GUIManager::Instance && GUIManager::Instance->endMode)
+      hud->setTextOnWin_Lose(RAMMode::nameUI + "\r\nCompleted!");
+    else
+      hud->setTextOnWin();
   }
   // Real time: slow motion may be on when the last enemy falls.
   co_await tb::waitRealSeconds(5.0);
+  if (GUIManager::Instance) GUIManager::Instance->OnCompleted();
 }
 
 tb::Routine EnemiesManager::delayTakeCoin() {

@@ -1,19 +1,376 @@
 #include "game/match/GUIManager.h"
 
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Time.h"
+#include "engine/core/ProcessRecords.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/fighter/BadLogic.h"
+#include "game/fighter/PlayerMovement.h"
+#include "game/fx/FadeScript.h"
+#include "game/fx/SlowMotionScript.h"
+#include "game/match/EndGameScript.h"
+#include "game/match/EnemiesManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/match/MissionManager.h"
+#include "game/match/PauseGameScript.h"
+#include "game/match/SoloModeManager.h"
+#include "game/progress/RAMMode.h"
+#include "game/settings/MusicManager.h"
+
+using namespace tb;
+
+namespace {
+constexpr int kMenuBuildIndex = 1;
+
+float normalTimeScale() { return SlowMotionScript::Instance ? SlowMotionScript::Instance->timeScale : 1.0f; }
+
+void stopMusic() {
+  if (MusicManager::Instance) MusicManager::Instance->stopMusic();
+}
+
+void pauseMusicBG(bool paused) {
+  if (!MusicManager::Instance || !MusicManager::Instance->admusicBG) return;
+  if (paused)
+    MusicManager::Instance->admusicBG->pause();
+  else
+    MusicManager::Instance->admusicBG->unPause();
+}
+
+void setCamNormal() {
+  if (SlowMotionScript::Instance) SlowMotionScript::Instance->SetCamNormal();
+}
+}  // namespace
+
+void GUIManager::awake() {
+  if (!fadeScript) fadeScript = object().getComponentInChildren<FadeScript>(true);
+  if (!Instance || Instance->destroyed()) Instance = this;
+  if (transform().childCount() > 0) transform().child(0)->setParent(nullptr);
+  // Every level load takes the game speed, however it was entered (level grid, next, replay).
+  BadLogic::speedVelocity = Preferences::getFloat("GAMESPEED");
+  // Cleared at creation so that nothing of this scene can see the last match's result.
+  BadLogic::win = BadLogic::lose = BadLogic::boosterStengh = false;
+  BadLogic::pause = true;
+}
+
+void GUIManager::onEnable() {
+  if (endGameScript) endGameScript->object().setActive(true);
+  if (pauseGameScript) pauseGameScript->object().setActive(true);
+  if (MissionPanel) MissionPanel->setActive(true);
+}
+
+void GUIManager::start() {
+  if (btnJoyLeft) {
+    joystickIsLeft = Preferences::getInt("JOY_LEFT") != 0;
+    setInfoJoy();
+  }
+  BadLogic::win = BadLogic::lose = BadLogic::boosterStengh = false;
+  if (Camera* c = Camera::main(object().runtime())) cam = &c->transform();
+  BadLogic::pause = true;
+  startRoutine(delayFix());
+
+  if (!startRoutineStarted_) {
+    const bool replay = RAMMode::replayLevel;
+    if (EndlessMode || replay || TwoPlayerSolo) {
+      if (MissionPanel) MissionPanel->setActive(false);
+      startRoutineStarted_ = true;
+      startRoutine(delay_ReplayLevel());
+      RAMMode::replayLevel = false;
+    } else {
+      NeverShowAgain = Preferences::getInt("NEVERSHOWAGAIN") == 0;
+      // The tutorial shows the mission panel again when it closes; without one the panel starts the match.
+      ContentLoader* content = object().runtime().content();
+      if (NeverShowAgain && content && content->hasTemplate("canvasTutorial") && instantiate("canvasTutorial"))
+        if (MissionPanel) MissionPanel->setActive(false);
+    }
+  }
+
+  Preferences::setString("MODE_CONTINUE", RAMMode::nameMode);
+  Preferences::setInt("LEVEL_CONTINUE", std::atoi(RAMMode::nameLevel.c_str()));
+  Preferences::flush();
+  endMode = RAMMode::isLastLevel();
+  SlowMotionScript::setClock(0.0f);
+}
+
+// Escape or the gamepad's back button pauses a running fight and resumes a paused one.
+void GUIManager::update() {
+  EventSystem* events = EventSystem::of(object().runtime());
+  if (!events || !events->backPressed()) return;
+  const std::string state = matchState();
+  if (state == "fighting")
+    click_Pause();
+  else if (state == "paused" && pauseGameScript && pauseGameScript->object().activeSelf())
+    click_UnPause();
+}
+
+void GUIManager::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+Routine GUIManager::delayFix() {
+  co_await waitRealSeconds(0.25);
+  if (fadeScript) fadeScript->loadIn(0.5f);
+  SlowMotionScript::setClock(0.0f);
+}
+
+Routine GUIManager::delay_ReplayLevel() {
+  co_await waitRealSeconds(0.5);
+  SkipMission();
+}
+
+void GUIManager::SkipMission() {
+  if (countdownStarted_) return;  // one countdown per scene, whichever trigger comes first
+  countdownStarted_ = true;
+  if (SlowMotionScript::Instance) SlowMotionScript::Instance->startCamZoom();
+  if (MusicManager::Instance) MusicManager::Instance->PlayClip();
+}
+
+void GUIManager::offReady() {
+  SlowMotionScript::setClock(normalTimeScale());
+  BadLogic::pause = false;
+  if (MissionPanel) MissionPanel->setActive(false);
+}
+
+void GUIManager::moveToCamera() {
+  if (!cam) return;
+  Vec3 p = transform().position();
+  Vec3 c = cam->position();
+  transform().setPosition({c.x, c.y, p.z});
+}
+
+void GUIManager::showPlayControls(bool shown) {
+  GUIScreenSpace* hud = GUIScreenSpace::Instance;
+  if (!hud) return;
+  if (hud->GUIPlay) hud->GUIPlay->setActive(shown);
+  if (hud->btnPause) hud->btnPause->setActive(shown);
+}
+
+void GUIManager::click_Pause() {
+  if (EnemiesManager::Instance) EnemiesManager::Instance->findeEnemies();
+  pauseMusicBG(true);
+  BadLogic::pause = true;
+  moveToCamera();
+  showPlayControls(false);
+  if (TwoPlayerSolo) {
+    if (SoloModeManager::Instance) SoloModeManager::Instance->clickPause();
+  } else if (pauseGameScript) {
+    pauseGameScript->object().setActive(true);
+  }
+  SlowMotionScript::setClock(0.0f);
+  setCamNormal();
+}
 
 void GUIManager::click_UnPause() {
+  pauseMusicBG(false);
   BadLogic::pause = false;
-  tb::Time::scale = 1;
-  if (GUIScreenSpace* hud = GUIScreenSpace::Instance) {
-    if (hud->GUIPlay) hud->GUIPlay->setActive(true);
-    if (hud->btnPause) hud->btnPause->setActive(true);
+  SlowMotionScript::setClock(normalTimeScale());
+  if (!TwoPlayerSolo && pauseGameScript) pauseGameScript->object().setActive(false);
+  showPlayControls(true);
+}
+
+void GUIManager::NoBooster() {
+  pauseMusicBG(true);
+  BadLogic::pause = true;
+  showPlayControls(false);
+  SlowMotionScript::setClock(1.0f);
+  setCamNormal();
+}
+
+void GUIManager::Findenemies() {
+  if (EnemiesManager::Instance) EnemiesManager::Instance->findeEnemies();
+}
+
+void GUIManager::applicationPaused() {
+  if (matchState() == "fighting") click_Pause();
+}
+
+void GUIManager::OnCompleted() {
+  if (endScreenShown_) return;
+  endScreenShown_ = true;
+  stopMusic();
+  BadLogic::pause = true;
+  moveToCamera();
+  if (TwoPlayerSolo) {
+    if (SoloModeManager::Instance) SoloModeManager::Instance->_OnEndGame("2");
+  } else {
+    if (endGameScript) {
+      endGameScript->object().setActive(true);
+      endGameScript->onWin();
+    }
+    if (MissionManager::Instance) MissionManager::Instance->_setAllMisssion(true, RAMMode::nameMode, RAMMode::nameLevel);
+    if (endMode) RAMMode::unlockNextMode();
+  }
+  setCamNormal();
+}
+
+void GUIManager::OnLose() {
+  if (endScreenShown_) return;
+  endScreenShown_ = true;
+  stopMusic();
+  BadLogic::pause = true;
+  moveToCamera();
+  if (TwoPlayerSolo) {
+    if (SoloModeManager::Instance) SoloModeManager::Instance->_OnEndGame("1");
+  } else {
+    if (endGameScript) {
+      endGameScript->object().setActive(true);
+      endGameScript->_onLose(EndlessMode);
+    }
+    if (!RAMMode::replay && MissionManager::Instance)
+      MissionManager::Instance->_setAllMisssion(false, RAMMode::nameMode, RAMMode::nameLevel);
+  }
+  setCamNormal();
+}
+
+void GUIManager::unlockLevel() { startRoutine(delayLoadNext()); }
+
+Routine GUIManager::delayLoadNext() {
+  co_await waitRealSeconds(0.2);
+  RAMMode::moveToNextLevel(endMode);
+}
+
+void GUIManager::fadeOut(float seconds) {
+  if (fadeScript) {
+    fadeScript->object().setActive(true);
+    fadeScript->loadOut(seconds);
   }
 }
 
+Routine GUIManager::delayLoadScene(std::string scene, float realSeconds) {
+  co_await waitRealSeconds(realSeconds);
+  BadLogic::speedVelocity = Preferences::getFloat("GAMESPEED");
+  ContentLoader* content = object().runtime().content();
+  // A level the campaign does not have yet leads back to the menu rather than nowhere.
+  if (content && content->buildIndexOf(scene) < 0) {
+    SceneManager::load(kMenuBuildIndex);
+    co_return;
+  }
+  SceneManager::load(scene);
+}
+
+void GUIManager::click_NextLevel() {
+  if (leaving_) return;
+  leaving_ = true;
+  fadeOut(0.15f);
+  startRoutine(delayLoadScene(RAMMode::levelScene(), 0.15f));
+}
+
+void GUIManager::click_Restart() {
+  if (leaving_) return;
+  leaving_ = true;
+  RAMMode::replayLevel = true;
+  BadLogic::speedVelocity = Preferences::getFloat("GAMESPEED");
+  const int index = SceneManager::activeSceneIndex();
+  if (index >= 0)
+    SceneManager::load(index);
+  else
+    SceneManager::load(SceneManager::activeSceneName());
+}
+
+void GUIManager::click_ToLevels() {
+  if (leaving_) return;
+  leaving_ = true;
+  stopMusic();
+  fadeOut(0.15f);
+  startRoutine(delayLoad_ToLevel());
+}
+
+Routine GUIManager::delayLoad_ToLevel() {
+  co_await waitRealSeconds(0.15);
+  if (BadLogic::win && !endMode) RAMMode::openCurrentLevel();
+  SceneManager::load(kMenuBuildIndex);
+}
+
+void GUIManager::ToMainMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  stopMusic();
+  fadeOut(0.15f);
+  startRoutine(delay_loadTomenu());
+}
+
+Routine GUIManager::delay_loadTomenu() {
+  co_await waitRealSeconds(0.25);
+  SceneManager::load(kMenuBuildIndex);
+}
+
+void GUIManager::Click_ToHome() {
+  if (leaving_) return;
+  leaving_ = true;
+  SceneManager::load(kMenuBuildIndex);
+}
+
+void GUIManager::revivePlayer() {
+  if (!BadLogic::lose || !endScreenShown_) return;  // only the lose screen offers a revive
+  endScreenShown_ = false;
+  if (endGameScript) endGameScript->object().setActive(false);
+  BadLogic::lose = false;
+  BadLogic::pause = false;
+  if (MusicManager::Instance) MusicManager::Instance->playClipBG();
+  SlowMotionScript::setClock(normalTimeScale());
+  if (PlayerMovement::Instance) PlayerMovement::Instance->revivePlayer();
+}
+
+void GUIManager::setInfoJoy() {
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->changeToLeft(!joystickIsLeft);
+  if (btnJoyLeft) btnJoyLeft->setActive(!joystickIsLeft);
+  if (btnJoyRight) btnJoyRight->setActive(joystickIsLeft);
+}
+
+void GUIManager::changeJoyToLeft() {
+  if (joystickIsLeft) return;
+  joystickIsLeft = true;
+  Preferences::setInt("JOY_LEFT", 1);
+  Preferences::flush();
+  setInfoJoy();
+}
+
+void GUIManager::changeJoyToRight() {
+  if (!joystickIsLeft) return;
+  joystickIsLeft = false;
+  Preferences::setInt("JOY_LEFT", 0);
+  Preferences::flush();
+  setInfoJoy();
+}
+
+std::string GUIManager::matchState() const {
+  if (endScreenShown_) return "end screen";
+  if (BadLogic::win) return "won";
+  if (BadLogic::lose) return "lost";
+  if (!countdownStarted_) return "entering";
+  if (SlowMotionScript::Instance && SlowMotionScript::Instance->camstart) return "countdown";
+  return BadLogic::pause ? "paused" : "fighting";
+}
+
+void GUIManager::resetForTests() { tempText = 0; }
+
+TB_PROCESS_RECORD(GUIManager);
+
 TB_COMPONENT(GUIManager) {
-  type.field("modeBoxer", &GUIManager::modeBoxer).field("TwoPlayerSolo", &GUIManager::TwoPlayerSolo).method("click_UnPause", &GUIManager::click_UnPause);
+  type.field("endGameScript", &GUIManager::endGameScript)
+      .field("pauseGameScript", &GUIManager::pauseGameScript)
+      .field("MissionPanel", &GUIManager::MissionPanel)
+      .field("fadeScript", &GUIManager::fadeScript)
+      .field("modeBoxer", &GUIManager::modeBoxer)
+      .field("EndlessMode", &GUIManager::EndlessMode)
+      .field("TwoPlayerSolo", &GUIManager::TwoPlayerSolo)
+      .field("btnJoyLeft", &GUIManager::btnJoyLeft)
+      .field("btnJoyRight", &GUIManager::btnJoyRight)
+      .method("SkipMission", &GUIManager::SkipMission)
+      .method("click_Pause", &GUIManager::click_Pause)
+      .method("click_UnPause", &GUIManager::click_UnPause)
+      .method("NoBooster", &GUIManager::NoBooster)
+      .method("Findenemies", &GUIManager::Findenemies)
+      .method("click_NextLevel", &GUIManager::click_NextLevel)
+      .method("click_Restart", &GUIManager::click_Restart)
+      .method("click_ToLevels", &GUIManager::click_ToLevels)
+      .method("ToMainMenu", &GUIManager::ToMainMenu)
+      .method("Click_ToHome", &GUIManager::Click_ToHome)
+      .method("revivePlayer", &GUIManager::revivePlayer)
+      .method("changeJoyToLeft", &GUIManager::changeJoyToLeft)
+      .method("changeJoyToRight", &GUIManager::changeJoyToRight)
+      .method("applicationPaused", &GUIManager::applicationPaused);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/fighter/BadLogic.h"
 #include "tests/support/TestWorld.h"
 
 using namespace tb;
@@ -19,8 +20,9 @@ struct BackKey : System {
   }
 };
 
-// The way into the arena and back out, through the real scenes and the real event system.
-TEST(StartScreen, FightOpensTheArenaAndBackReturns) {
+// The way into the arena and back out, through the real scenes and the real event system:
+// in the fight Back pauses and resumes, and the pause panel's Menu leads back to the start.
+TEST(StartScreen, FightOpensTheArenaWhereBackPausesAndMenuReturns) {
   test::TestWorld world;
   EventSystem& events = EventSystem::install(world.runtime());
   BackKey* back = world.runtime().addSystem(std::make_unique<BackKey>(events));
@@ -35,10 +37,29 @@ TEST(StartScreen, FightOpensTheArenaAndBackReturns) {
   events.pointerDown(EventSystem::kMouse, centre);
   events.pointerUp(EventSystem::kMouse, centre);
   world.step(1);
-  EXPECT_EQ(world.runtime().sceneName(), "Sandbox");
-  world.step(5);
+  EXPECT_EQ(world.runtime().sceneName(), "Classic_1");
+  world.advanceRealTime(5.0);  // fade-in and the countdown
+  ASSERT_FALSE(BadLogic::pause);
   back->armed = true;
   world.step(2);
+  EXPECT_TRUE(BadLogic::pause);
+  EXPECT_EQ(Time::scale, 0.0f);
+  back->armed = true;
+  world.step(2);
+  EXPECT_FALSE(BadLogic::pause);
+  EXPECT_GT(Time::scale, 0.0f);
+
+  back->armed = true;
+  world.step(2);
+  SceneObject* menu = world.runtime().find("/Match/Canvas/PausePanel/Panel/Menu");
+  ASSERT_NE(menu, nullptr);
+  auto mc = menu->getComponent<RectTransform>()->worldCorners();
+  Vec2 at = (mc[0] + mc[2]) * 0.5f;
+  events.pointerDown(EventSystem::kMouse, at);
+  events.pointerUp(EventSystem::kMouse, at);
+  world.step(1);
+  EXPECT_EQ(world.runtime().sceneName(), "Classic_1") << "the menu loads after the fade";
+  world.advanceRealTime(0.3);
   EXPECT_EQ(world.runtime().sceneName(), "Start");
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real program's headless run of the Sandbox fight, steered by the autopilot, with its
+// The real program's headless run of the Classic_1 fight, steered by the autopilot, with its
 // own preference file so earlier runs' coins do not show.
 nlohmann::json fight(int seed) {
-  fs::path dir = fs::temp_directory_path() / ("tb-sandbox-fight-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("tb-classic-fight-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path out = dir / "out.txt";
-  std::string cmd = std::string(TB_BINARY) + " --headless --scene Sandbox --seconds 60 --autopilot --seed " +
+  std::string cmd = std::string(TB_BINARY) + " --headless --scene Classic_1 --seconds 60 --autopilot --seed " +
                     std::to_string(seed) + " --log-level warning --prefs '" + (dir / "prefs.json").string() +
                     "' >'" + out.string() + "' 2>/dev/null";
   int status = std::system(cmd.c_str());
@@ -33,7 +33,7 @@ nlohmann::json fight(int seed) {
   return nlohmann::json::parse(last, nullptr, false);
 }
 
-TEST(SandboxFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {
+TEST(ClassicFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {
   int decided = 0;
   for (int seed : {1, 2}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -55,7 +55,7 @@ TEST(SandboxFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {
       EXPECT_EQ(fight(seed).dump(), r.dump()) << "the same seed gives the same fight";
     }
   }
-  EXPECT_GE(decided, 1) << "a minute is enough to settle a Sandbox fight";
+  EXPECT_GE(decided, 1) << "a minute is enough to settle the Classic_1 fight";
 }
 
 }  // namespace

@@ -21,15 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The Sandbox fight with its real fighters, roster, camera and pools, on a real store file.
-class SandboxMatch : public PrefsFolder {
+// The Classic_1 fight with its real fighters, roster, camera and pools, on a real store file.
+class ClassicMatch : public PrefsFolder {
  protected:
   void SetUp() override {
     PrefsFolder::SetUp();
     world = std::make_unique<TestWorld>();
     ASSERT_TRUE(Preferences::open(file));
     CoinManager::coin = 50;
-    world->loadScene("Sandbox");
+    world->loadScene("Classic_1");
     world->step();
     ASSERT_NE(EnemiesManager::Instance, nullptr);
   }
@@ -40,7 +40,7 @@ class SandboxMatch : public PrefsFolder {
   std::unique_ptr<TestWorld> world;
 };
 
-TEST_F(SandboxMatch, TheRosterAndTheCameraTrackTheThreeEnemies) {
+TEST_F(ClassicMatch, TheRosterAndTheCameraTrackTheThreeEnemies) {
   EnemiesManager* roster = EnemiesManager::Instance;
   EXPECT_EQ(roster->numTotalEnemy, 3);
   ASSERT_NE(CameraScript::Instance, nullptr);
@@ -52,7 +52,7 @@ TEST_F(SandboxMatch, TheRosterAndTheCameraTrackTheThreeEnemies) {
   EXPECT_EQ(CameraScript::Instance->player->name, "FollowPoint");
 }
 
-TEST_F(SandboxMatch, KillBoosterKillsEveryLiveEnemyPaysEachAndWins) {
+TEST_F(ClassicMatch, KillBoosterKillsEveryLiveEnemyPaysEachAndWins) {
   EnemiesManager* roster = EnemiesManager::Instance;
   roster->deleteAllEnemy();
   EXPECT_EQ(roster->numTotalEnemy, 3) << "nothing to kill before the first findeEnemies";
@@ -82,7 +82,7 @@ TEST_F(SandboxMatch, KillBoosterKillsEveryLiveEnemyPaysEachAndWins) {
 }
 
 // The real program: the menu's first start, then a 90-second autopilot fight on the same store.
-TEST_F(SandboxMatch, HeadlessFightLeavesTheKillRewardsInTheStore) {
+TEST_F(ClassicMatch, HeadlessFightLeavesTheKillRewardsInTheStore) {
   auto run = [&](const std::string& args) {
     const fs::path out = dir / "stdout.txt";
     std::string cmd = std::string(TB_BINARY) + " --headless " + args + " --prefs '" + file.string() + "' >'" +
@@ -96,7 +96,7 @@ TEST_F(SandboxMatch, HeadlessFightLeavesTheKillRewardsInTheStore) {
   Preferences::resetForTests();
   fs::remove(file);
   run("--scene Start --seconds 1");
-  const nlohmann::json summary = run("--scene Sandbox --seconds 90 --autopilot");
+  const nlohmann::json summary = run("--scene Classic_1 --seconds 90 --autopilot");
   ASSERT_TRUE(summary.is_object());
   const int kills = 3 - summary.value("enemiesAlive", 3);
   ASSERT_GE(kills, 0);
