@@ -76,6 +76,21 @@ TEST(MovementScript, SecondKnockbackInsideWindowIsIgnored) {
   EXPECT_EQ(f.move->countAdd, 2) << "the window lasts 0.2 s of real time";
 }
 
+// Slow motion shortens the physics step 20 times; a blow must push just as hard.
+TEST(MovementScript, KnockbackIsTheSameInSlowMotion) {
+  for (float scale : {1.0f, 0.05f}) {
+    SCOPED_TRACE("time scale " + std::to_string(scale));
+    OneBody f;
+    f.world.step(1);
+    f.move->isAdded = true;  // keep steering out of the way
+    Time::scale = scale;
+    Time::fixedDelta = 0.02f * scale;
+    f.move->add_force({1, 0});
+    f.world.advanceRealTime(0.1);
+    EXPECT_NEAR(f.body->velocity().x, 50 * 6.0f * 0.02f, 1e-3) << "power x 6 x 0.02 s on 1 kg";
+  }
+}
+
 TEST(MovementScript, ZeroAndOpposingDirections) {
   OneBody f;
   f.body->setVelocity({4, 3});
@@ -91,7 +106,8 @@ TEST(MovementScript, ZeroAndOpposingDirections) {
   g.world.step(1);
   g.move->isAdded = true;
   g.move->add_force({-1, 0});
-  EXPECT_NEAR(g.body->velocity().x, -4, 1e-4) << "a push against the motion reverses it first";
+  EXPECT_NEAR(g.body->velocity().x, -4 - 50 * 6.0f * 0.02f, 1e-4)
+      << "a push against the motion reverses it first, then adds the push of one 0.02 s step";
 }
 
 TEST(MovementScript, LockLastsAFullWindowAfterTheLastKnockback) {

@@ -19,7 +19,13 @@ namespace {
 // and a camera at depth -10, all made in code at the given points.
 struct Fight {
   explicit Fight(TestWorld& w, Vec3 player, std::vector<Vec3> enemyPoints, bool boxer = false) : w(w) {
-    if (boxer) w.create("Match")->addComponent<GUIManager>()->modeBoxer = true;
+    if (boxer) {
+      auto* match = w.create("Match")->addComponent<GUIManager>();
+      match->modeBoxer = true;
+      // Only its boxing flag is wanted: the match manager would hold the fight frozen for a countdown.
+      match->setEnabled(false);
+      BadLogic::pause = false;
+    }
     SceneObject* p = w.create("Player");
     p->tag = "Player";
     follow = w.create("FollowPoint", p);
