@@ -90,6 +90,7 @@ void InputSystem::pointerDown(int64_t id, Vec2 px) {
   for (Pointer& p : ps)
     if (p.id == id) return;
   ps.push_back({id, px, px});
+  if (uiHitTest_ && uiHitTest_(px)) return;
   for (TouchJoystick* j : TouchJoystick::all())
     if (&j->object().runtime() == &runtime_ && j->isActiveAndEnabled() && j->press(id, px)) break;
 }

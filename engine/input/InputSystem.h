@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,6 +31,10 @@ class InputSystem : public System {
   void handleEvent(const SDL_Event& event);
   void refresh();
 
+  // Tells whether a press at a screen point lands on the user interface; such a press is left to
+  // the UI, so a button drawn over an on-screen joystick's region still answers.
+  void setUIHitTest(std::function<bool(Vec2)> hitTest) { uiHitTest_ = std::move(hitTest); }
+
   // Gamepads in the order they connected; the first steers player one, the second player two.
   size_t gamepadCount() const { return pads_.size(); }
 
@@ -49,6 +54,7 @@ class InputSystem : public System {
   Runtime& runtime_;
   std::vector<Pad> pads_;
   std::vector<bool> keys_;
+  std::function<bool(Vec2)> uiHitTest_;
   bool padsReady_ = false;
 };
 

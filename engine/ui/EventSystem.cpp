@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -39,6 +40,12 @@ Vec2 worldCenter(const Selectable& s) {
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
   listener_ = Input::addEventListener([this](const SDL_Event& e) { handleEvent(e); });
+  // Both systems live as long as the runtime, so the test never outlives this one.
+  if (InputSystem* input = runtime.system<InputSystem>())
+    input->setUIHitTest([this](Vec2 screen) {
+      layout();
+      return isOverWidget(screen);
+    });
 }
 
 EventSystem::~EventSystem() { Input::removeEventListener(listener_); }

@@ -225,10 +225,20 @@ void GUIManager::OnLose() {
   setCamNormal();
 }
 
-void GUIManager::unlockLevel() { startRoutine(delayLoadNext()); }
+void GUIManager::unlockLevel() {
+  unlockPending_ = true;
+  startRoutine(delayLoadNext());
+}
 
 Routine GUIManager::delayLoadNext() {
   co_await waitRealSeconds(0.2);
+  finishUnlock();
+}
+
+// An exit pressed within the unlock step's 0.2 s still leaves with the next level open and current.
+void GUIManager::finishUnlock() {
+  if (!unlockPending_) return;
+  unlockPending_ = false;
   RAMMode::moveToNextLevel(endMode);
 }
 
@@ -251,16 +261,22 @@ Routine GUIManager::delayLoadScene(std::string scene, float realSeconds) {
   SceneManager::load(scene);
 }
 
-void GUIManager::click_NextLevel() {
-  if (leaving_) return;
+// The first exit pressed wins; later presses while the fade runs are ignored.
+bool GUIManager::leave() {
+  if (leaving_) return false;
   leaving_ = true;
+  finishUnlock();
+  return true;
+}
+
+void GUIManager::click_NextLevel() {
+  if (!leave()) return;
   fadeOut(0.15f);
   startRoutine(delayLoadScene(RAMMode::levelScene(), 0.15f));
 }
 
 void GUIManager::click_Restart() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!leave()) return;
   RAMMode::replayLevel = true;
   BadLogic::speedVelocity = Preferences::getFloat("GAMESPEED");
   const int index = SceneManager::activeSceneIndex();
@@ -271,8 +287,7 @@ void GUIManager::click_Restart() {
 }
 
 void GUIManager::click_ToLevels() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!leave()) return;
   stopMusic();
   fadeOut(0.15f);
   startRoutine(delayLoad_ToLevel());
@@ -285,8 +300,7 @@ Routine GUIManager::delayLoad_ToLevel() {
 }
 
 void GUIManager::ToMainMenu() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!leave()) return;
   stopMusic();
   fadeOut(0.15f);
   startRoutine(delay_loadTomenu());
@@ -298,8 +312,7 @@ Routine GUIManager::delay_loadTomenu() {
 }
 
 void GUIManager::Click_ToHome() {
-  if (leaving_) return;
-  leaving_ = true;
+  if (!leave()) return;
   SceneManager::load(kMenuBuildIndex);
 }
 

@@ -75,9 +75,12 @@ class GUIManager : public tb::Behaviour {
   void moveToCamera();
   void showPlayControls(bool shown);
   void fadeOut(float seconds);
+  void finishUnlock();
+  bool leave();
 
   bool startRoutineStarted_ = false;
   bool countdownStarted_ = false;
   bool endScreenShown_ = false;
   bool leaving_ = false;
+  bool unlockPending_ = false;
 };

@@ -1,6 +1,11 @@
 #include "engine/input/TouchJoystick.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/input/InputFixture.h"
 
 namespace tb::test {
@@ -94,6 +99,33 @@ TEST_F(Touch, APressOutsideEveryRegionTakesNoJoystick) {
   EXPECT_FALSE(left->isHeld());
   EXPECT_FALSE(right->isHeld());
   EXPECT_EQ(Input::pointers().size(), 1u) << "the pointer is still there for the UI";
+}
+
+// A button drawn inside a joystick's region (a pause button over the controls) takes the press.
+TEST_F(Touch, APressOnAButtonOverTheRegionGoesToTheButton) {
+  EventSystem& events = EventSystem::install(world.runtime());
+  SceneObject* canvas = world.create("Canvas");
+  canvas->addComponent<Canvas>();
+  SceneObject* pause = world.create("Pause", canvas);
+  auto* r = pause->addComponent<RectTransform>();
+  r->anchorMin = r->anchorMax = {0, 0};
+  r->sizeDelta = {120, 120};
+  r->setAnchoredPosition({256, 504});
+  pause->addComponent<Image>();
+  int clicks = 0;
+  pause->addComponent<Button>()->onClick.addListener([&clicks] { ++clicks; });
+  events.layout();
+
+  finger(SDL_FINGERDOWN, 3, 0.2f, 0.3f);  // (256, 504) in lower-left pixels
+  finger(SDL_FINGERUP, 3, 0.2f, 0.3f);
+  input->refresh();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(left->isHeld()) << "the joystick never saw the press";
+
+  finger(SDL_FINGERDOWN, 4, 0.3f, 0.5f);  // beside the button, still in the region
+  input->refresh();
+  EXPECT_TRUE(left->isHeld());
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Touch, BaseAndKnobAreDrawnOverTheScene) {
