@@ -297,6 +297,30 @@ TEST_F(MatchFlow, EveryMatchStartsWithClearedFlagsAndTheGameSpeedSetting) {
   EXPECT_EQ(Preferences::getString("MODE_CONTINUE"), RAMMode::nameMode);
 }
 
+// Every fighter of the level carries a health bar that a hit shows for a moment, level over
+// the fighter however it turns, filled by the share of health lost.
+TEST_F(MatchFlow, AHitShowsTheFightersHealthBarForAMoment) {
+  startFight();
+  std::vector<HealthScript*> fighters = enemies();
+  fighters.push_back(&player());
+  ASSERT_EQ(fighters.size(), 4u);
+  for (HealthScript* f : fighters) {
+    SCOPED_TRACE(f->object().name);
+    ASSERT_TRUE(f->healthbar);
+    EXPECT_FALSE(f->healthbar->activeSelf()) << "hidden until a hit";
+    f->changeHealth(2);
+    EXPECT_TRUE(f->healthbar->activeSelf());
+    EXPECT_FLOAT_EQ(f->healthbar->transform().child(0)->localScale().x, 2.0f / static_cast<float>(f->health));
+  }
+  world->step();
+  for (HealthScript* f : fighters) {
+    EXPECT_NEAR(f->healthbar->transform().rotation(), 0.0f, 1e-3f) << "level, whatever the fighter's turn";
+    EXPECT_GT(f->healthbar->transform().position().y, f->transform().position().y) << "above its fighter";
+  }
+  world->advanceRealTime(1.7);
+  for (HealthScript* f : fighters) EXPECT_FALSE(f->healthbar->activeSelf()) << f->object().name;
+}
+
 TEST_F(MatchFlow, TheLevelFadesInFromBlack) {
   FadeScript* fade = gm().fadeScript.get();
   ASSERT_NE(fade, nullptr);
