@@ -168,7 +168,7 @@ bool StickWeaponScript::ruleWeaponClash(Collision& collision) {
 
 void StickWeaponScript::attack_Stick(Vec2 direction, Vec2 pos) {
   attacked = true;
-  if (rg2d) rg2d->addForceAtPosition(direction.normalized() * power, pos);
+  if (rg2d) rg2d->addStepForceAtPosition(direction.normalized() * power, pos);
   startRoutine(_attacked());
 }
 
@@ -180,7 +180,7 @@ Routine StickWeaponScript::_attacked() {
 void StickWeaponScript::addFoce_(Vec2 direction) {
   if (swapColorOnHit) swapColorOnHit->add_force(direction, 1.0f);
   if (movement) movement->add_force(direction);
-  if (rg2d) rg2d->addForce(direction.normalized() * power);
+  if (rg2d) rg2d->addStepForce(direction.normalized() * power);
 }
 
 void StickWeaponScript::addFoce_Pistol(Vec2 direction) { pistolRecoil(direction, 0.4f); }
@@ -188,7 +188,7 @@ void StickWeaponScript::addFoce_Pistol_01(Vec2 direction) { pistolRecoil(directi
 
 void StickWeaponScript::pistolRecoil(Vec2 direction, float handRatio) {
   if (swapColorOnHit) swapColorOnHit->add_force(direction, handRatio);
-  if (rg2d) rg2d->addForce(direction.normalized() * power * 0.7f);
+  if (rg2d) rg2d->addStepForce(direction.normalized() * power * 0.7f);
 }
 
 void StickWeaponScript::resetBlockDame() {
