@@ -36,6 +36,7 @@ std::unique_ptr<Window> Window::open(const Options& o, std::string& error) {
   SDL_SetWindowMinimumSize(w->window_, 320, 180);
   w->vsync_ = o.vsync;
   w->fullscreen_ = o.fullscreen;
+  w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(320, o.width), std::max(180, o.height)};
   gCurrent = w.get();
   return w;
 }
@@ -63,9 +64,27 @@ void Window::updateScreenSize() {
   Screen::setSize(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
 }
 
+// A borderless window over the whole display rather than the platform's fullscreen state: it
+// needs no window manager to honour it, so the size SDL reports is the size on screen.
 void Window::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window_, 0);
+  if (fullscreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+      fullscreen_ = false;
+      return;
+    }
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
   updateScreenSize();
 }
 

@@ -56,6 +56,9 @@ class Window {
   SDL_Window* window_ = nullptr;
   bool vsync_ = true;
   bool fullscreen_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // where the window was before it filled the display
   bool closeRequested_ = false;
   bool pumped_ = false;
 };
