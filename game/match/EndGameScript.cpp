@@ -6,6 +6,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Vibration.h"
 #include "game/fx/SlowMotionScript.h"
+#include "game/match/CountdownReadyEffect.h"
 #include "game/match/EndlessModeManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
@@ -17,10 +18,12 @@ void show(const Ref<SceneObject>& o, bool active) {
   if (o) o->setActive(active);
 }
 
+// The end screen takes over from the play controls and the result title.
 void hidePlayControls() {
   if (GUIScreenSpace* hud = GUIScreenSpace::Instance) {
     show(hud->GUIPlay, false);
     show(hud->btnPause, false);
+    if (hud->panelWin_Lose) hud->panelWin_Lose->object().setActive(false);
   }
 }
 }  // namespace

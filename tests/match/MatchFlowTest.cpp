@@ -212,6 +212,7 @@ TEST_F(MatchFlow, AWinShowsTheTitleThenOneEndScreenAndALaterDeathDeclaresNothing
   EXPECT_TRUE(gm().endGameScript->titleWin->activeSelf());
   EXPECT_FALSE(gm().endGameScript->titleLose->activeSelf());
   EXPECT_TRUE(gm().endGameScript->btnNextLevel->activeSelf());
+  EXPECT_EQ(titleText(), "") << "the end screen replaces the title";
   EXPECT_EQ(gm().matchState(), "end screen");
 
   // A second kill sequence (the roster emptied again) runs no second end screen.
