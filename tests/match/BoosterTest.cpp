@@ -66,12 +66,7 @@ class Boosters : public PrefsFolder {
     ASSERT_FALSE(BadLogic::boosterStengh || BadLogic::useHealth || BoosterManager::UsedSkill);
   }
 
-  std::optional<int> onDiskInt(const std::string& key) {
-    auto values = onDisk(file);
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return std::get<int32_t>(it->second);
-  }
+  std::optional<int> onDiskInt(const std::string& key) { return PrefsFolder::onDiskInt(file, key); }
   std::array<std::optional<int>, 3> stockOnDisk() {
     return {onDiskInt("BOOSTER_HEALTH"), onDiskInt("BOOSTER_STRENGH"), onDiskInt("BOOSTER_KILL")};
   }

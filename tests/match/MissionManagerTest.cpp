@@ -87,12 +87,7 @@ class Missions : public PrefsFolder {
     missions->_setAllMisssion(won, RAMMode::nameMode, RAMMode::nameLevel);
   }
 
-  std::optional<int> onDiskInt(const std::string& key) {
-    auto values = onDisk(file);
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return std::get<int32_t>(it->second);
-  }
+  std::optional<int> onDiskInt(const std::string& key) { return PrefsFolder::onDiskInt(file, key); }
 
   // What one list shows: the texts and, per row, whether the tick (not the cross) is up.
   static std::vector<std::pair<std::string, bool>> shown(LoadInfoMission* list) {

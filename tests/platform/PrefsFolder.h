@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ class PrefsFolder : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(Preferences::decode(readText(p), v, error)) << p << ": " << error;
     return v;
+  }
+  // The int stored under `key` in the file on disk; none when absent.
+  static std::optional<int32_t> onDiskInt(const std::filesystem::path& p, const std::string& key) {
+    Preferences::Values v = onDisk(p);
+    auto it = v.find(key);
+    if (it == v.end() || !std::holds_alternative<int32_t>(it->second)) return std::nullopt;
+    return std::get<int32_t>(it->second);
   }
   // Files in the folder whose name contains `part`.
   std::vector<std::filesystem::path> filesWith(const std::string& part) const {
