@@ -13,6 +13,7 @@
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/PauseGameScript.h"
+#include "game/progress/CoinManager.h"
 
 using tb::Preferences;
 
@@ -91,6 +92,10 @@ void BoosterManager::PauseGame() {
 void BoosterManager::CloseDialouge(tb::SceneObject* panel) {
   tb::Time::scale = 1;
   if (panel) panel->setActive(false);
+  // What was bought shows at once on the buttons, the covers and the HUD.
+  readStock();
+  setInfoValues();
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);
 }
 
 tb::Routine BoosterManager::delayBOOSTER_KILL() {

@@ -12,6 +12,7 @@
 
 void BoosterScript::awake() {
   if (!boosterMan) boosterMan = object().getComponentInParent<BoosterManager>();
+  if (!boosterMan) boosterMan = object().runtime().findOfType<BoosterManager>();
   if (btn)
     btn->onClick.addListener([self = tb::Ref<BoosterScript>(this)] {
       if (self) self->OnClickBtn();

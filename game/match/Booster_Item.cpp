@@ -31,7 +31,7 @@ void Booster_Item::playPurchase(std::string_view name) {
 }
 
 tb::Routine Booster_Item::hidePurchase() {
-  co_await tb::waitRealSeconds(1.2);
+  co_await tb::waitRealSeconds(1.5);
   if (eventbuy) eventbuy->object().setActive(false);
 }
 

@@ -52,16 +52,20 @@ class Boosters : public PrefsFolder {
     hud = world.create("HUD")->addComponent<GUIScreenSpace>();
     hud->GUIPlay = world.create("Play");
     hud->btnPause = world.create("PauseButton");
+    hud->txtCoin = world.create("Coins")->addComponent<Text>();
+    manager = world.create("Boosters")->addComponent<BoosterManager>();
     SceneObject* panelRoot = world.instantiate("match/BoosterPanel");
-    manager = panelRoot->getComponent<BoosterManager>();
     shop = world.instantiate("match/BoosterShop");
     shop->setActive(false);
-    manager->boosterscreen = shop;
     auto* pause = world.create("Pause")->addComponent<PauseGameScript>();
     for (int i = 0; i < 3; ++i) {
       buttons[i] = panelRoot->findChild(kNames[i])->getComponent<BoosterScript>();
       pause->blockItem[i] = panelRoot->findChild(std::string(kNames[i]) + "/Cover");
     }
+    manager->boosterHealth = buttons[0];
+    manager->boosterStrengh = buttons[1];
+    manager->boosterKill = buttons[2];
+    manager->boosterscreen = shop;
     world.step();
     ASSERT_FALSE(BadLogic::boosterStengh || BadLogic::useHealth || BoosterManager::UsedSkill);
   }
@@ -180,7 +184,7 @@ TEST_F(Boosters, AnEmptyBoosterOpensTheShopWithTheMatchHalted) {
   EXPECT_EQ(stockOnDisk(), (Stock{1, 0, 1}));
   EXPECT_EQ(shop->getComponent<Booster_Item>()->txtCoin->text, "100");
 
-  // Bought in the shop: the next press uses it, though the button still reads 0.
+  // Bought in the shop: closing it shows the new stock and balance, and the press uses it.
   match->world.step();
   item(BOOSTER_INDEX_STRENGH)->btnBuy->click();
   EXPECT_EQ(stockOnDisk(), (Stock{1, 1, 1}));
@@ -188,6 +192,9 @@ TEST_F(Boosters, AnEmptyBoosterOpensTheShopWithTheMatchHalted) {
   manager->CloseDialouge();
   EXPECT_FALSE(shop->activeSelf());
   EXPECT_EQ(Time::scale, 1.0f);
+  EXPECT_EQ(buttons[1]->txtInfo->text, "1");
+  EXPECT_FALSE(buttons[1]->object().findChild("Cover")->activeSelf());
+  EXPECT_EQ(hud->txtCoin->text, "20");
   press(BOOSTER_INDEX_STRENGH);
   EXPECT_TRUE(BadLogic::boosterStengh);
   EXPECT_EQ(stockOnDisk(), (Stock{1, 0, 1}));
@@ -227,7 +234,7 @@ TEST_F(Boosters, BuyingPaysThePriceOrChangesNothing) {
     EXPECT_EQ(panel->txtCoin->text, std::to_string(left));
     EXPECT_TRUE(panel->eventbuy->object().activeSelf());
     EXPECT_EQ(panel->eventbuy->text, it->keyUI + " +1");
-    match->world.advanceRealTime(1.5);
+    match->world.advanceRealTime(2.0);
     EXPECT_FALSE(panel->eventbuy->object().activeSelf()) << "the pop-up hides itself, in real time";
   }
 }

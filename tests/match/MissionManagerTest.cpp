@@ -65,7 +65,7 @@ class Missions : public PrefsFolder {
     player->getComponent<HealthScript>()->health = 100;
     world->create("Roster")->addComponent<EnemiesManager>();
     hud = world->create("HUD")->addComponent<GUIScreenSpace>();
-    panel = world->instantiate("match/MissionPanel")->findChild("Panel/List")->getComponent<LoadInfoMission>();
+    panel = world->instantiate("match/MissionPanel")->findChild("View/Panel/List")->getComponent<LoadInfoMission>();
     endList = world->instantiate("match/MissionList")->getComponent<LoadInfoMission>();
     SceneObject* holder = world->create("Missions");
     holder->setActive(false);
