@@ -38,7 +38,7 @@ TEST(StartScreen, FightOpensTheArenaWhereBackPausesAndMenuReturns) {
   events.pointerUp(EventSystem::kMouse, centre);
   world.step(1);
   EXPECT_EQ(world.runtime().sceneName(), "Classic_1");
-  world.advanceRealTime(5.0);  // fade-in and the countdown
+  world.advanceRealTime(7.5);  // fade-in, the missions and the countdown
   ASSERT_FALSE(BadLogic::pause);
   back->armed = true;
   world.step(2);
