@@ -17,6 +17,7 @@
 #include "game/match/EnemiesManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/match/MissionPanelStart.h"
 #include "game/match/PauseGameScript.h"
 #include "game/progress/RAMMode.h"
 #include "tests/platform/PrefsFolder.h"
@@ -32,8 +33,7 @@ class MatchFlow : public PrefsFolder {
     PrefsFolder::SetUp();
     world = std::make_unique<TestWorld>();
     ASSERT_TRUE(Preferences::open(file));
-    world->loadScene("Classic_1");
-    world->step();
+    openClassic1();
     ASSERT_NE(GUIManager::Instance, nullptr);
     ASSERT_NE(SlowMotionScript::Instance, nullptr);
     ASSERT_NE(GUIScreenSpace::Instance, nullptr);
@@ -41,6 +41,14 @@ class MatchFlow : public PrefsFolder {
   void TearDown() override {
     world.reset();
     PrefsFolder::TearDown();
+  }
+  // Classic_1 with FIGHT pressed at once: the missions shown before the match hold the start until then.
+  void openClassic1() {
+    world->loadScene("Classic_1");
+    SceneObject* missions = world->runtime().find("/Match/Canvas/MissionPanel/View");
+    ASSERT_NE(missions, nullptr);
+    missions->getComponent<MissionPanelStart>()->go();
+    world->step();
   }
   GUIManager& gm() { return *GUIManager::Instance; }
   SlowMotionScript& slow() { return *SlowMotionScript::Instance; }
@@ -256,8 +264,7 @@ TEST_F(MatchFlow, TheEndScreenButtonsLoadTheirScenesAfterTheirFades) {
                            Exit{"click_ToLevels", "Start", 0.15}, Exit{"ToMainMenu", "Start", 0.25}}) {
     SCOPED_TRACE(exit.button);
     RAMMode::nameLevel = "1";
-    world->loadScene("Classic_1");
-    world->step();
+    openClassic1();
     startFight();
     killAllEnemies();
     world->advanceRealTime(5.1);
