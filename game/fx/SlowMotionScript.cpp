@@ -18,7 +18,6 @@ void SlowMotionScript::awake() {
 }
 
 void SlowMotionScript::start() {
-  Instance = this;
   if (!cam) {
     cam = Camera::main(object().runtime());
     setSize(ortgSizeStart);

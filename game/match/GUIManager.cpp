@@ -5,7 +5,6 @@
 #include "engine/core/ProcessRecords.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/fighter/BadLogic.h"
@@ -67,25 +66,19 @@ void GUIManager::start() {
     joystickIsLeft = Preferences::getInt("JOY_LEFT") != 0;
     setInfoJoy();
   }
-  BadLogic::win = BadLogic::lose = BadLogic::boosterStengh = false;
   if (Camera* c = Camera::main(object().runtime())) cam = &c->transform();
-  BadLogic::pause = true;
   startRoutine(delayFix());
 
-  if (!startRoutineStarted_) {
-    const bool replay = RAMMode::replayLevel;
-    if (EndlessMode || replay || TwoPlayerSolo) {
+  if (EndlessMode || RAMMode::replayLevel || TwoPlayerSolo) {
+    if (MissionPanel) MissionPanel->setActive(false);
+    startRoutine(delay_ReplayLevel());
+    RAMMode::replayLevel = false;
+  } else {
+    NeverShowAgain = Preferences::getInt("NEVERSHOWAGAIN") == 0;
+    // The tutorial shows the mission panel again when it closes; without one the panel starts the match.
+    ContentLoader* content = object().runtime().content();
+    if (NeverShowAgain && content && content->hasTemplate("canvasTutorial") && instantiate("canvasTutorial"))
       if (MissionPanel) MissionPanel->setActive(false);
-      startRoutineStarted_ = true;
-      startRoutine(delay_ReplayLevel());
-      RAMMode::replayLevel = false;
-    } else {
-      NeverShowAgain = Preferences::getInt("NEVERSHOWAGAIN") == 0;
-      // The tutorial shows the mission panel again when it closes; without one the panel starts the match.
-      ContentLoader* content = object().runtime().content();
-      if (NeverShowAgain && content && content->hasTemplate("canvasTutorial") && instantiate("canvasTutorial"))
-        if (MissionPanel) MissionPanel->setActive(false);
-    }
   }
 
   Preferences::setString("MODE_CONTINUE", RAMMode::nameMode);
@@ -187,19 +180,25 @@ void GUIManager::applicationPaused() {
   if (matchState() == "fighting") click_Pause();
 }
 
-void GUIManager::OnCompleted() {
-  if (endScreenShown_) return;
+// What both results do first: the music off, the game halted, the manager at the camera; a
+// versus match announces its winner instead of an end screen. True when the end screen shows.
+bool GUIManager::openResult(const char* versusWinner) {
   endScreenShown_ = true;
   stopMusic();
   BadLogic::pause = true;
   moveToCamera();
   if (TwoPlayerSolo) {
-    if (SoloModeManager::Instance) SoloModeManager::Instance->_OnEndGame("2");
-  } else {
-    if (endGameScript) {
-      endGameScript->object().setActive(true);
-      endGameScript->onWin();
-    }
+    if (SoloModeManager::Instance) SoloModeManager::Instance->_OnEndGame(versusWinner);
+    return false;
+  }
+  if (endGameScript) endGameScript->object().setActive(true);
+  return true;
+}
+
+void GUIManager::OnCompleted() {
+  if (endScreenShown_) return;
+  if (openResult("2")) {
+    if (endGameScript) endGameScript->onWin();
     if (MissionManager::Instance) MissionManager::Instance->_setAllMisssion(true, RAMMode::nameMode, RAMMode::nameLevel);
     if (endMode) RAMMode::unlockNextMode();
   }
@@ -208,17 +207,8 @@ void GUIManager::OnCompleted() {
 
 void GUIManager::OnLose() {
   if (endScreenShown_) return;
-  endScreenShown_ = true;
-  stopMusic();
-  BadLogic::pause = true;
-  moveToCamera();
-  if (TwoPlayerSolo) {
-    if (SoloModeManager::Instance) SoloModeManager::Instance->_OnEndGame("1");
-  } else {
-    if (endGameScript) {
-      endGameScript->object().setActive(true);
-      endGameScript->_onLose(EndlessMode);
-    }
+  if (openResult("1")) {
+    if (endGameScript) endGameScript->_onLose(EndlessMode);
     if (!RAMMode::replay && MissionManager::Instance)
       MissionManager::Instance->_setAllMisssion(false, RAMMode::nameMode, RAMMode::nameLevel);
   }

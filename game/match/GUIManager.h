@@ -76,9 +76,9 @@ class GUIManager : public tb::Behaviour {
   void showPlayControls(bool shown);
   void fadeOut(float seconds);
   void finishUnlock();
+  bool openResult(const char* versusWinner);
   bool leave();
 
-  bool startRoutineStarted_ = false;
   bool countdownStarted_ = false;
   bool endScreenShown_ = false;
   bool leaving_ = false;
