@@ -14,6 +14,7 @@
 #include "game/match/GUIScreenSpace.h"
 #include "game/match/PauseGameScript.h"
 #include "game/progress/CoinManager.h"
+#include "game/settings/MusicManager.h"
 
 using tb::Preferences;
 
@@ -80,6 +81,7 @@ void BoosterManager::ActiveBooster(int index) {
 
 void BoosterManager::PauseGame() {
   if (EnemiesManager::Instance) EnemiesManager::Instance->findeEnemies();
+  if (MusicManager* music = MusicManager::Instance; music && music->admusicBG) music->admusicBG->pause();
   BadLogic::pause = true;
   if (GUIScreenSpace* hud = GUIScreenSpace::Instance) {
     if (hud->GUIPlay) hud->GUIPlay->setActive(false);
