@@ -83,15 +83,7 @@ TEST_F(ClassicMatch, KillBoosterKillsEveryLiveEnemyPaysEachAndWins) {
 
 // The real program: the menu's first start, then a 90-second autopilot fight on the same store.
 TEST_F(ClassicMatch, HeadlessFightLeavesTheKillRewardsInTheStore) {
-  auto run = [&](const std::string& args) {
-    const fs::path out = dir / "stdout.txt";
-    std::string cmd = std::string(TB_BINARY) + " --headless " + args + " --prefs '" + file.string() + "' >'" +
-                      out.string() + "' 2>/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::string text = readText(out);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return nlohmann::json::parse(text.substr(text.find_last_of('\n') + 1), nullptr, false);
-  };
+  auto run = [&](const std::string& args) { return runHeadless(args); };
   world.reset();
   Preferences::resetForTests();
   fs::remove(file);

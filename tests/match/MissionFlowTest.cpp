@@ -31,15 +31,7 @@ namespace fs = std::filesystem;
 // autopilot until a seed wins, then the same level again as a replay.
 class MissionFlow : public PrefsFolder {
  protected:
-  nlohmann::json run(const std::string& args) {
-    const fs::path out = dir / "stdout.txt";
-    std::string cmd = std::string(TB_BINARY) + " --headless " + args + " --prefs '" + file.string() + "' >'" +
-                      out.string() + "' 2>/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::string text = readText(out);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return nlohmann::json::parse(text.substr(text.find_last_of('\n') + 1), nullptr, false);
-  }
+  nlohmann::json run(const std::string& args) { return runHeadless(args); }
   // Seeds are tried in turn so that one lost fight does not fail the test.
   bool winClassic1(const std::string& extra = "") {
     for (int seed = 1; seed <= 4; ++seed) {

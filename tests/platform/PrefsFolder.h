@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Preferences.h"
 
 namespace tb::test {
@@ -67,6 +69,16 @@ class PrefsFolder : public ::testing::Test {
     auto it = v.find(key);
     if (it == v.end() || !std::holds_alternative<int32_t>(it->second)) return std::nullopt;
     return std::get<int32_t>(it->second);
+  }
+  // Runs the real program headless on this folder's store file; its summary line (discarded JSON if none).
+  nlohmann::json runHeadless(const std::string& args) const {
+    const std::filesystem::path out = dir / "stdout.txt";
+    std::string cmd = std::string(TB_BINARY) + " --headless " + args + " --prefs '" + file.string() + "' >'" +
+                      out.string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string text = readText(out);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return nlohmann::json::parse(text.substr(text.find_last_of('\n') + 1), nullptr, false);
   }
   // Files in the folder whose name contains `part`.
   std::vector<std::filesystem::path> filesWith(const std::string& part) const {
