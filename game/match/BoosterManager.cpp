@@ -42,7 +42,7 @@ void BoosterManager::setInfoValues() {
 
 void BoosterManager::spend(int index) {
   values[index] -= 1;
-  if (BoosterScript* b = button(index)) b->setInfo(values[index]);
+  setInfoValues();  // the last one spent shows its cover at once
   Preferences::setInt(keys[index], values[index]);
   Preferences::flush();
   if (GUIManager::Instance) GUIManager::Instance->click_UnPause();

@@ -168,6 +168,7 @@ TEST_F(Boosters, KillWithTwoEnemiesLeftPaysBothRewardsAndWins) {
   press(BOOSTER_INDEX_KILL);
   match->world.advanceRealTime(0.6);
   EXPECT_EQ(stockOnDisk(), (Stock{1, 1, 0}));
+  EXPECT_TRUE(buttons[BOOSTER_INDEX_KILL]->object().findChild("Cover")->activeSelf()) << "the last one spent";
   EXPECT_EQ(onDiskInt("COIN"), 80);
 }
 
