@@ -1,7 +1,7 @@
 // One headless frame of the weapons arena with eight hands holding firearms that fire on
 // their rhythm (up to the pool's 40 bullets in flight), against a raw Box2D step of a copy of
-// the same bodies and joints. The frame clock runs at 50 fps, one physics step of 0.02 s a
-// frame, like the baseline. Run: build/bench/bench_weapons.
+// the same bodies and joints, as long as the game's own step. The frame clock runs at 50 fps,
+// one physics step a frame (0.02 s, shorter in slow motion). Run: build/bench/bench_weapons.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +21,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
 #include "game/fighter/Autopilot.h"
+#include "game/fighter/HealthScript.h"
+#include "game/match/GUIManager.h"
 #include "game/weapons/BulletPistol.h"
 #include "game/weapons/PickUpWeapon.h"
 #include "game/weapons/PistolWeaponScript.h"
@@ -34,9 +36,10 @@ constexpr double kFrame = 1.0 / 50;
 constexpr int kWarmUpFrames = 150;  // the guns fire and the pool fills before timing starts
 constexpr int kBlock = 250;         // frames (or steps) timed before the scene is rebuilt
 constexpr int kGuns = 8;
+constexpr int kCountdownFrames = 400;  // the match opens frozen and counts down in real time
 
-// The weapons arena as a headless run builds it, with a pistol or a machine pistol put in
-// each of eight hands.
+// The weapons arena as a headless run builds it, past its countdown, with a pistol or a
+// machine pistol put in each of eight hands.
 struct Game {
   std::unique_ptr<tb::ContentLoader> content;
   std::unique_ptr<tb::Runtime> runtime;
@@ -54,7 +57,10 @@ struct Game {
     runtime->addSystem(std::make_unique<Autopilot>(*runtime));
     physics = runtime->addSystem(std::make_unique<tb::PhysicsSystem>(*runtime));
     if (!runtime->loadSceneNow("WeaponsArena")) std::abort();
-    runtime->frame(kFrame);
+    for (int i = 0; i < kCountdownFrames && GUIManager::Instance && GUIManager::Instance->matchState() != "fighting"; ++i)
+      runtime->frame(kFrame);
+    // Nobody falls during the timed blocks, so every gun stays in its hand.
+    for (HealthScript* health : runtime->findAllOfType<HealthScript>()) health->health = 1000000;
     int given = 0;
     for (PickUpWeapon* hand : runtime->findAllOfType<PickUpWeapon>()) {
       if (given == kGuns || hand->picked) continue;
@@ -132,8 +138,10 @@ void BM_RawBox2DStep(benchmark::State& state) {
     }
     game->runtime->frame(kFrame);
     copy->sync();
+    // The step the game just took: slow motion shortens it.
+    const float step = game->physics->lastStep();
     state.ResumeTiming();
-    copy->world().Step(static_cast<float>(kFrame), 8, 3);
+    copy->world().Step(step, 8, 3);
     ++inBlock;
   }
   state.counters["bodies"] = copy->world().GetBodyCount();

@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/MovementScript.h"
@@ -130,6 +131,14 @@ void StickWeaponScript::ignoreHolderPairs(const std::string& bodyLayer, bool ign
     }
   if (body >= 0 && !bodyPairNeeded) physics->ignoreLayerCollision(body, side, ignore);
   if (MaskLimit >= 0 && !limitPairNeeded) physics->ignoreLayerCollision(side, MaskLimit, ignore);
+}
+
+// Blows are impulses whatever the step length, so a slow-motion step turns the same blow into a
+// larger joint force; the break force follows the step, or every blow's slow motion would shake
+// the weapons out of the hands.
+void StickWeaponScript::fixedUpdate() {
+  if (!used || isNunchakeChil || !fixedJoint2D || fixedJoint2D->destroyed() || Time::fixedDelta <= 0) return;
+  fixedJoint2D->setBreakForce(breakForce * Time::referenceStep / Time::fixedDelta);
 }
 
 void StickWeaponScript::update() {

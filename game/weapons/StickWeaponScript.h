@@ -50,6 +50,7 @@ class StickWeaponScript : public tb::Behaviour {
   bool contactWeapon = false;
 
   void awake() override;
+  void fixedUpdate() override;
   void update() override;
   void onCollisionEnter(tb::Collision& collision) override;
   void onCollisionStay(tb::Collision& collision) override;

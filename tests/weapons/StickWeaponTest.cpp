@@ -197,6 +197,23 @@ TEST(StickWeapon, AJointPulledPastItsBreakForceDropsTheWeaponWithAFreshJoint) {
   EXPECT_FALSE(hand->picked);
 }
 
+TEST(StickWeapon, ABlowThatLeavesTheWeaponInHandAtFullSpeedLeavesItInSlowMotionToo) {
+  for (float scale : {1.0f, 0.05f}) {
+    SCOPED_TRACE(scale);
+    Arena a;
+    PickUpWeapon* hand = Arena::hand(a.player, false);
+    StickWeaponScript* sword = a.held("Sword", a.player);
+    a.world.setTimeScale(scale);
+    Time::fixedDelta = Time::referenceStep * scale;  // as slow motion writes it
+    a.world.step(3);
+    Vec2 away = (sword->transform().position() - hand->transform().position()).xy().normalized();
+    sword->rg2d->addStepForce(away * 6000.0f);
+    a.world.advanceRealTime(0.2);
+    EXPECT_TRUE(sword->used);
+    EXPECT_EQ(sword->object().parent(), &hand->object());
+  }
+}
+
 TEST(StickWeapon, ADropGivesBackTheLayerPairsOnlyWhenNoOtherHeldWeaponNeedsThem) {
   Arena a;
   StickWeaponScript* left = a.held("Sword", a.player, true);
