@@ -1,30 +1,84 @@
-// One headless frame of the Classic_1 fight (player, enemies, roster, effect pools, camera,
-// autopilot) against a raw Box2D step of a copy of the same bodies and joints in the same
-// state, filtered by the game's own layer matrix, with the scene's three enemies and with ten. The frame clock runs at 50 fps, so every frame holds
-// exactly one physics step of 0.02 s, like the baseline. Run: build/bench/bench_frame.
+// The headless Classic_1 fight (player, enemies, roster, effect pools, camera, autopilot),
+// one frame at a time, with the game's own Box2D step timed inside the same frames, so
+// frame ÷ step says what the runtime adds around the physics. The frame clock runs at
+// 50 fps: every frame holds exactly one physics step of 0.02 s. A counting allocator
+// reports heap allocations per steady frame; the run fails when any fight allocates.
+// Run: build/bench/bench_frame (TB_ALLOC_TRACE=N prints where the first N allocations are).
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
+#include <execinfo.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessRecords.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/EventSystem.h"
 #include "game/fighter/Autopilot.h"
-#include "game/match/EnemiesManager.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+long gTraceLeft = 0;
+
+void* counted(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTraceLeft > 0) {
+      --gTraceLeft;
+      gCounting = false;
+      void* frames[24];
+      int depth = backtrace(frames, 24);
+      std::fprintf(stderr, "-- allocation of %zu bytes in a steady frame:\n", n);
+      backtrace_symbols_fd(frames, depth, 2);
+      gCounting = true;
+    }
+  }
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return counted(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  gAllocations.fetch_add(gCounting ? 1 : 0, std::memory_order_relaxed);
+  if (void* p = std::aligned_alloc(static_cast<size_t>(a), (n + static_cast<size_t>(a) - 1) & ~(static_cast<size_t>(a) - 1)))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -33,10 +87,65 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 50;
 constexpr int kWarmUpFrames = 350;  // past the 4 s countdown, and the fighters close in before timing starts
-constexpr int kBlock = 250;         // frames (or steps) timed before the scene is rebuilt
+constexpr int kBlock = 250;         // frames timed before the scene is rebuilt
 
-// A content folder that shares the repository's templates and adds "Classic_1x10": the
-// Classic_1 with seven more enemies on the layers Enemy4..Enemy10.
+struct Case {
+  const char* name;
+  const char* scene;
+  int enemies;
+  int pooled;  // inactive fighters waiting in a pool
+};
+const Case kCases[] = {
+    {"3_enemies", "Classic_1", 3, 0},
+    {"10_enemies", "Classic_1x10", 10, 0},
+    {"10_enemies_40_pooled", "Classic_1x10Pool", 10, 40},
+    {"20_enemies", "Classic_1x20", 20, 0},
+    {"40_enemies", "Classic_1x40", 40, 0},
+};
+
+// A copy of Classic_1 with `enemies` fighters (the scene's three kinds in turn; the ten
+// enemy layers reused past ten, so fighters sharing a layer pass through each other) and
+// `pooled` inactive ones under a "Pool" root.
+json levelWith(const json& level, int enemies, int pooled) {
+  json scene = level;
+  auto& objects = scene["objects"];
+  std::vector<json> kinds;
+  size_t insertAt = 0;
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].value("tag", "") == "Enemy" || objects[i].value("template", "").rfind("fighters/Enemy", 0) == 0) {
+      kinds.push_back(objects[i]);
+      insertAt = i + 1;
+    }
+  auto fighter = [&](int n) {
+    json e = kinds[static_cast<size_t>(n - 1) % kinds.size()];
+    const std::string layer = "Enemy" + std::to_string((n - 1) % 10 + 1);
+    e["name"] = "Enemy " + std::to_string(n);
+    e["layer"] = layer;
+    e["components"] = json::array({{{"type", "SetupScript"}, {"fix_nameOfLayer", layer}}});
+    return e;
+  };
+  for (int n = static_cast<int>(kinds.size()) + 1; n <= enemies; ++n) {
+    json e = fighter(n);
+    const int slot = n - 4;
+    const float rows[] = {12, -12, 4, -4};
+    e["position"] = {-36.0f + 8.0f * static_cast<float>(slot % 10), rows[(slot / 10) % 4]};
+    objects.insert(objects.begin() + static_cast<long>(insertAt++), e);
+  }
+  if (pooled > 0) {
+    json pool = {{"name", "Pool"}, {"children", json::array()}};
+    for (int n = 1; n <= pooled; ++n) {
+      json e = fighter(n);
+      e["name"] = "Pooled " + std::to_string(n);
+      e["active"] = false;
+      e["position"] = {-40.0f + 2.0f * static_cast<float>(n), 0.0f};
+      pool["children"].push_back(e);
+    }
+    objects.push_back(pool);
+  }
+  return scene;
+}
+
+// A content folder that shares the repository's templates and adds the bench's scenes.
 fs::path makeContent() {
   const fs::path src = fs::path(TB_SOURCE_DIR) / "content";
   const fs::path dir = fs::temp_directory_path() / "tb-bench-frame-content";
@@ -45,26 +154,10 @@ fs::path makeContent() {
   for (const char* f : {"resources", "layers.json", "build.json"}) fs::create_symlink(src / f, dir / f);
   for (auto& e : fs::directory_iterator(src / "scenes")) fs::copy_file(e.path(), dir / "scenes" / e.path().filename());
   std::ifstream in(src / "scenes" / "Classic_1.json");
-  json scene = json::parse(in);
-  json enemy;
-  auto& objects = scene["objects"];
-  size_t insertAt = 0;
-  for (size_t i = 0; i < objects.size(); ++i)
-    if (objects[i].value("template", "") == "fighters/Enemy") {
-      enemy = objects[i];
-      insertAt = i + 1;
-    }
-  for (int n = 4; n <= 10; ++n) {
-    json e = enemy;
-    const std::string layer = "Enemy" + std::to_string(n);
-    e["name"] = "Enemy " + std::to_string(n);
-    e["layer"] = layer;
-    e["components"] = json::array({{{"type", "SetupScript"}, {"fix_nameOfLayer", layer}}});
-    const float x = -36.0f + 9.0f * static_cast<float>(n - 4);
-    e["position"] = {x, (n % 2) ? 12.0f : -12.0f};
-    objects.insert(objects.begin() + static_cast<long>(insertAt++), e);
-  }
-  std::ofstream(dir / "scenes" / "Classic_1x10.json") << scene.dump(1);
+  const json level = json::parse(in);
+  for (const Case& c : kCases)
+    if (std::string(c.scene) != "Classic_1")
+      std::ofstream(dir / "scenes" / (std::string(c.scene) + ".json")) << levelWith(level, c.enemies, c.pooled).dump(1);
   return dir;
 }
 
@@ -73,7 +166,7 @@ const fs::path& contentDir() {
   return dir;
 }
 
-// The game as a headless run builds it: autopilot, physics, the scene.
+// The game as a headless run builds it: the app's systems with the autopilot, the scene.
 struct Game {
   std::unique_ptr<tb::ContentLoader> content;
   std::unique_ptr<tb::Runtime> runtime;
@@ -88,127 +181,23 @@ struct Game {
     content->init(errors);
     runtime = std::make_unique<tb::Runtime>();
     runtime->setContent(content.get());
+    runtime->addSystem(std::make_unique<tb::InputSystem>(*runtime));
     runtime->addSystem(std::make_unique<Autopilot>(*runtime));
     physics = runtime->addSystem(std::make_unique<tb::PhysicsSystem>(*runtime));
+    tb::EventSystem::install(*runtime);
+    tb::AudioSystem::install(*runtime, nullptr);
     if (!runtime->loadSceneNow(scene)) std::abort();
     for (int i = 0; i < kWarmUpFrames; ++i) runtime->frame(kFrame);
   }
 };
 
-// A plain Box2D world holding a copy of every body, fixture and joint of a game's world,
-// kept in step with it: before each timed step the copy takes the game's velocities, so
-// both worlds move the same way. Poses are copied only when the copy is (re)built, since
-// teleporting every body would make the copy's broad phase work harder than the game's.
-class WorldCopy : public b2ContactFilter {
- public:
-  explicit WorldCopy(b2World& from) : from_(from) { rebuild(); }
-
-  // The game's layer matrix and ignored pairs decide, asked about the original fixtures.
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    return from_.GetContactManager().m_contactFilter->ShouldCollide(original(a), original(b));
-  }
-  b2World& world() { return *to_; }
-
-  void sync() {
-    if (from_.GetBodyCount() != to_->GetBodyCount() || from_.GetJointCount() != to_->GetJointCount()) {
-      rebuild();
-      return;
-    }
-    size_t i = 0;
-    for (b2Body* b = from_.GetBodyList(); b; b = b->GetNext(), ++i) {
-      b2Body* c = pairs_[i].second;
-      if (pairs_[i].first != b) {
-        rebuild();
-        return;
-      }
-      c->SetLinearVelocity(b->GetLinearVelocity());
-      c->SetAngularVelocity(b->GetAngularVelocity());
-      c->SetAwake(b->IsAwake());
-    }
-  }
-
- private:
-  void rebuild() {
-    to_ = std::make_unique<b2World>(from_.GetGravity());
-    to_->SetContactFilter(this);
-    pairs_.clear();
-    std::map<const b2Body*, b2Body*> bodies;
-    for (b2Body* b = from_.GetBodyList(); b; b = b->GetNext()) {
-      b2BodyDef def;
-      def.type = b->GetType();
-      def.position = b->GetPosition();
-      def.angle = b->GetAngle();
-      def.linearVelocity = b->GetLinearVelocity();
-      def.angularVelocity = b->GetAngularVelocity();
-      def.linearDamping = b->GetLinearDamping();
-      def.angularDamping = b->GetAngularDamping();
-      def.allowSleep = b->IsSleepingAllowed();
-      def.awake = b->IsAwake();
-      def.fixedRotation = b->IsFixedRotation();
-      def.bullet = b->IsBullet();
-      def.enabled = b->IsEnabled();
-      def.gravityScale = b->GetGravityScale();
-      b2Body* c = to_->CreateBody(&def);
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.density = f->GetDensity();
-        fd.isSensor = f->IsSensor();
-        fd.filter = f->GetFilterData();
-        fd.userData.pointer = reinterpret_cast<uintptr_t>(f);
-        c->CreateFixture(&fd);
-      }
-      b2MassData mass;
-      b->GetMassData(&mass);
-      c->SetMassData(&mass);
-      bodies[b] = c;
-      pairs_.emplace_back(b, c);
-    }
-    for (b2Joint* j = from_.GetJointList(); j; j = j->GetNext()) {
-      b2Body* a = bodies[j->GetBodyA()];
-      b2Body* b = bodies[j->GetBodyB()];
-      if (j->GetType() == e_weldJoint) {
-        auto* w = static_cast<b2WeldJoint*>(j);
-        b2WeldJointDef d;
-        d.bodyA = a;
-        d.bodyB = b;
-        d.localAnchorA = w->GetLocalAnchorA();
-        d.localAnchorB = w->GetLocalAnchorB();
-        d.referenceAngle = w->GetReferenceAngle();
-        d.stiffness = w->GetStiffness();
-        d.damping = w->GetDamping();
-        d.collideConnected = j->GetCollideConnected();
-        to_->CreateJoint(&d);
-      } else if (j->GetType() == e_revoluteJoint) {
-        auto* r = static_cast<b2RevoluteJoint*>(j);
-        b2RevoluteJointDef d;
-        d.bodyA = a;
-        d.bodyB = b;
-        d.localAnchorA = r->GetLocalAnchorA();
-        d.localAnchorB = r->GetLocalAnchorB();
-        d.referenceAngle = r->GetReferenceAngle();
-        d.enableLimit = r->IsLimitEnabled();
-        d.lowerAngle = r->GetLowerLimit();
-        d.upperAngle = r->GetUpperLimit();
-        d.enableMotor = r->IsMotorEnabled();
-        d.motorSpeed = r->GetMotorSpeed();
-        d.maxMotorTorque = r->GetMaxMotorTorque();
-        d.collideConnected = j->GetCollideConnected();
-        to_->CreateJoint(&d);
-      }
-    }
-  }
-
-  static b2Fixture* original(b2Fixture* copy) { return reinterpret_cast<b2Fixture*>(copy->GetUserData().pointer); }
-
-  b2World& from_;
-  std::unique_ptr<b2World> to_;
-  std::vector<std::pair<const b2Body*, b2Body*>> pairs_;
-};
-
-int bodyCount(b2World& w) { return w.GetBodyCount(); }
+size_t liveComponents(const tb::SceneObject& o) {
+  if (!o.activeInHierarchy()) return 0;
+  size_t n = 0;
+  for (auto& c : o.components()) n += c->isActiveAndEnabled() ? 1 : 0;
+  for (tb::Transform* t : o.transform().children()) n += liveComponents(t->object());
+  return n;
+}
 
 void detachPreferences() {
   // Kill rewards flush the store; a file in the temporary folder keeps that realistic.
@@ -218,90 +207,121 @@ void detachPreferences() {
   tb::Preferences::resetForTests();
   tb::Preferences::open(fs::temp_directory_path() / "tb-bench-frame-prefs.json");
   tb::Log::setLevel(tb::LogLevel::Warning);
+  if (const char* trace = std::getenv("TB_ALLOC_TRACE")) gTraceLeft = std::atol(trace);
 }
 
-void BM_Frame(benchmark::State& state, const char* scene) {
+void BM_Frame(benchmark::State& state, const Case* c) {
   detachPreferences();
-  auto game = std::make_unique<Game>(scene);
+  auto game = std::make_unique<Game>(c->scene);
+  game->physics->setStepTiming(true);
   int inBlock = 0;
-  double bodies = 0, samples = 0;
+  double frameSeconds = 0, stepSeconds = 0;
+  long frames = 0, allocations = 0;
   for (auto _ : state) {
     if (inBlock == kBlock) {
-      state.PauseTiming();
-      bodies += bodyCount(game->physics->world());
-      ++samples;
+      stepSeconds += game->physics->steppedSeconds();
       game.reset();
-      game = std::make_unique<Game>(scene);
-      inBlock = 0;
-      state.ResumeTiming();
-    }
-    game->runtime->frame(kFrame);
-    ++inBlock;
-  }
-  bodies += bodyCount(game->physics->world());
-  ++samples;
-  state.counters["bodies"] = bodies / samples;
-  state.counters["enemies"] = EnemiesManager::Instance ? EnemiesManager::Instance->numTotalEnemy : -1;
-}
-
-void BM_RawBox2DStep(benchmark::State& state, const char* scene) {
-  detachPreferences();
-  auto game = std::make_unique<Game>(scene);
-  auto copy = std::make_unique<WorldCopy>(game->physics->world());
-  int inBlock = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (inBlock == kBlock) {
-      copy.reset();
-      game.reset();
-      game = std::make_unique<Game>(scene);
-      copy = std::make_unique<WorldCopy>(game->physics->world());
+      game = std::make_unique<Game>(c->scene);
+      game->physics->setStepTiming(true);
       inBlock = 0;
     }
+    const long before = gAllocations.load();
+    gCounting = true;
+    const auto begin = std::chrono::steady_clock::now();
     game->runtime->frame(kFrame);
-    copy->sync();
-    state.ResumeTiming();
-    copy->world().Step(static_cast<float>(kFrame), 8, 3);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    gCounting = false;
+    allocations += gAllocations.load() - before;
+    state.SetIterationTime(took);
+    frameSeconds += took;
+    ++frames;
     ++inBlock;
   }
-  state.counters["bodies"] = bodyCount(copy->world());
+  stepSeconds += game->physics->steppedSeconds();
+  size_t liveNow = 0;
+  for (tb::SceneObject* r : game->runtime->roots()) liveNow += liveComponents(*r);
+  const double frameUs = frameSeconds / static_cast<double>(frames) * 1e6;
+  const double stepUs = stepSeconds / static_cast<double>(frames) * 1e6;
+  state.counters["step_us"] = stepUs;
+  state.counters["ratio"] = stepUs > 0 ? frameUs / stepUs : 0;
+  state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["live"] = static_cast<double>(liveNow);
+  state.counters["ns_per_live"] = liveNow ? (frameUs - stepUs) * 1e3 / static_cast<double>(liveNow) : 0;
 }
 
-BENCHMARK_CAPTURE(BM_RawBox2DStep, three_enemies, "Classic_1")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, three_enemies, "Classic_1")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_RawBox2DStep, ten_enemies, "Classic_1x10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, ten_enemies, "Classic_1x10")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Prints the frame / step ratio of each fight size (medians of the repetitions) after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The scaling table and the targets, from the medians of the repetitions.
+class TableReporter : public benchmark::ConsoleReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  TableReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        Row& row = rows_[r.run_name.function_name];
+        row.frameUs = r.GetAdjustedRealTime();
+        for (auto& [name, counter] : r.counters) row.counters[name] = counter.value;
+      }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* size : {"three_enemies", "ten_enemies"}) {
-      const std::string frame = std::string("BM_Frame/") + size, raw = std::string("BM_RawBox2DStep/") + size;
-      auto f = times_.find(frame), s = times_.find(raw);
-      if (f != times_.end() && s != times_.end() && s->second > 0)
-        std::printf("ratio frame / raw Box2D step, %s: %.2f\n", size, f->second / s->second);
+    std::printf("\n| case | frame µs | step µs | frame ÷ step | runtime µs per fighter | allocations per frame |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Case& c : kCases) {
+      const Row* row = find(c);
+      if (!row) continue;
+      const double step = row->counters.at("step_us");
+      std::printf("| %s | %.1f | %.1f | %.3f | %.2f | %.2f |\n", c.name, row->frameUs, step, row->counters.at("ratio"),
+                  (row->frameUs - step) / (c.enemies + 1), row->counters.at("allocs"));
     }
+    std::printf("\n");
+    target("3 enemies: frame ÷ step", ratio("3_enemies"), 1.10);
+    target("10 enemies: frame ÷ step", ratio("10_enemies"), 1.08);
+    if (const Row *pooled = findName("10_enemies_40_pooled"), *alone = findName("10_enemies"); pooled && alone)
+      target("10 enemies + 40 pooled ÷ 10 enemies alone", pooled->frameUs / alone->frameUs, 1.02);
+    if (const Row* r = findName("3_enemies")) target("3 enemies: ns per live component", r->counters.at("ns_per_live"), 30);
+    if (const Row* r = findName("10_enemies_40_pooled"))
+      target("10 + 40 pooled: ns per live component", r->counters.at("ns_per_live"), 30);
+    for (const Case& c : kCases)
+      if (const Row* r = find(c); r && r->counters.at("allocs") > 0) {
+        std::printf("FAIL: %s allocates %.2f times per steady frame (must be 0)\n", c.name, r->counters.at("allocs"));
+        failed = true;
+      }
   }
+  bool failed = false;
 
  private:
-  std::map<std::string, double> times_;
+  struct Row {
+    double frameUs = 0;
+    std::map<std::string, double> counters;
+  };
+  const Row* find(const Case& c) const { return findName(c.name); }
+  const Row* findName(const std::string& name) const {
+    auto it = rows_.find("BM_Frame/" + name);
+    return it == rows_.end() ? nullptr : &it->second;
+  }
+  double ratio(const char* name) const {
+    const Row* r = findName(name);
+    return r ? r->counters.at("ratio") : 0;
+  }
+  static void target(const char* what, double value, double limit) {
+    std::printf("%-48s %8.3f  target <= %.2f  %s\n", what, value, limit, value <= limit ? "met" : "NOT MET");
+  }
+  std::map<std::string, Row> rows_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const Case& c : kCases)
+    benchmark::RegisterBenchmark((std::string("BM_Frame/") + c.name).c_str(), BM_Frame, &c)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/content/ContentLoader.h"
@@ -57,7 +58,13 @@ void PhysicsSystem::fixedStep(float dt) {
   s.dt = dt;
   lastDt_ = dt;
   s.beforeStep();
-  s.world->Step(dt, kVelocityIterations, kPositionIterations);
+  if (timeSteps_) {
+    const auto begin = std::chrono::steady_clock::now();
+    s.world->Step(dt, kVelocityIterations, kPositionIterations);
+    steppedSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  } else {
+    s.world->Step(dt, kVelocityIterations, kPositionIterations);
+  }
   ++steps_;
   s.afterStep();
   s.checkBreaks();

@@ -64,6 +64,9 @@ class PhysicsSystem : public System {
   // For tests and benchmarks: the live world, and the number of contact records.
   b2World& world();
   size_t contactRecordCount() const;
+  // For benchmarks: while on, the time spent inside Box2D's own step is added up.
+  void setStepTiming(bool on) { timeSteps_ = on; }
+  double steppedSeconds() const { return steppedSeconds_; }
 
   struct Impl;
 
@@ -76,6 +79,8 @@ class PhysicsSystem : public System {
   uint64_t steps_ = 0;
   float lastDt_;
   bool debugDraw_ = false;
+  bool timeSteps_ = false;
+  double steppedSeconds_ = 0;
 };
 
 }  // namespace tb
