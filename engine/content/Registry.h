@@ -224,7 +224,11 @@ class ComponentRegistry {
 template <class T>
 bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   ComponentType& t = ComponentRegistry::instance().add(name, typeid(T));
-  t.make = [] { return std::unique_ptr<Component>(new T()); };
+  t.make = [] {
+    auto c = std::unique_ptr<Component>(new T());
+    c->setHooks(hooksOf<T>());
+    return c;
+  };
   TypeBuilder<T> b(t);
   describe(b);
   return true;

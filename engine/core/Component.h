@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -14,6 +16,25 @@ class ComponentType;
 struct Collision;
 class Collider;
 class ContentLoader;
+
+// The per-frame and contact hooks a component type overrides, so the runtime and the
+// contact dispatch call only those that do something.
+namespace hook {
+enum : uint16_t {
+  FixedUpdate = 1 << 0,
+  Update = 1 << 1,
+  LateUpdate = 1 << 2,
+  CollisionEnter = 1 << 3,
+  CollisionStay = 1 << 4,
+  CollisionExit = 1 << 5,
+  TriggerEnter = 1 << 6,
+  TriggerStay = 1 << 7,
+  TriggerExit = 1 << 8,
+  Frame = FixedUpdate | Update | LateUpdate,
+  Contact = CollisionEnter | CollisionStay | CollisionExit | TriggerEnter | TriggerStay | TriggerExit,
+  All = Frame | Contact,
+};
+}  // namespace hook
 
 // Something attached to a scene object. The runtime calls the hooks below in the
 // order written in the frame driver (Runtime::frame); see Behaviour for the rules.
@@ -62,6 +83,9 @@ class Component : public Tracked {
   bool call(std::string_view method);
 
   const ComponentType* type() const { return type_; }
+  uint16_t hooks() const { return hooks_; }
+  // Set by whoever makes a component of a known type; a component made otherwise is assumed to use every hook.
+  void setHooks(uint16_t hooks) { hooks_ = hooks; }
 
  private:
   friend class SceneObject;
@@ -74,7 +98,9 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  size_t runtimeIndex_ = static_cast<size_t>(-1);
+  bool listed_ = false;  // live and started: in the runtime's lists of the hooks it overrides
+  uint16_t hooks_ = hook::All;
+  uint64_t order_ = 0;  // creation order in the scene, which the hook lists keep
 };
 
 // A component with an enabled flag, which game behaviours derive from.
@@ -88,5 +114,24 @@ class Behaviour : public Component {
   friend class ContentLoader;
   bool enabled_ = true;
 };
+
+// The hooks T overrides (an override anywhere between Component and T counts).
+template <class T>
+constexpr uint16_t hooksOf() {
+  using Plain = void (Component::*)();
+  using Hit = void (Component::*)(Collision&);
+  using Touch = void (Component::*)(Collider&);
+  uint16_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) m |= hook::FixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::update), Plain>) m |= hook::Update;
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Plain>) m |= hook::LateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Hit>) m |= hook::CollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), Hit>) m |= hook::CollisionStay;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionExit), Hit>) m |= hook::CollisionExit;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Touch>) m |= hook::TriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Touch>) m |= hook::TriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Touch>) m |= hook::TriggerExit;
+  return m;
+}
 
 }  // namespace tb

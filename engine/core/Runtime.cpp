@@ -24,7 +24,9 @@ uint64_t resumePass() { return gCurrent ? gCurrent->resumePass() : 0; }
 
 Runtime::Runtime() : previous_(gCurrent) {
   gCurrent = this;
-  components_.reserve(4096);
+  for (auto* l : {&fixedUpdates_, &updates_, &lateUpdates_}) l->reserve(2048);
+  listedLater_.reserve(256);
+  scratchObjects_.reserve(256);
   snapshot_.reserve(256);
   startQueue_.reserve(256);
   routines_.reserve(1024);
@@ -69,11 +71,7 @@ void Runtime::frame(double realSeconds) {
       flushStarts();
       Time::inFixedStep = true;
       Time::delta = step;
-      size_t n = components_.size();
-      for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->fixedUpdate();
-      }
+      runPass<&Component::fixedUpdate>(fixedUpdates_);
       for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(step);
       Time::delta = frameDelta;
       Time::inFixedStep = false;
@@ -83,26 +81,14 @@ void Runtime::frame(double realSeconds) {
 
   // 3. start, then update
   flushStarts();
-  {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->live_ && c->started_) c->update();
-    }
-  }
+  runPass<&Component::update>(updates_);
 
   // 4. routines whose wait is over, and calls by name that are due
   resumeRoutines(false);
   runInvokes();
 
   // 5. late update
-  {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->live_ && c->started_) c->lateUpdate();
-    }
-  }
+  runPass<&Component::lateUpdate>(lateUpdates_);
 
   // 6. render
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
@@ -113,7 +99,84 @@ void Runtime::frame(double realSeconds) {
   // 8. destruction and a pending scene load
   processDestruction();
   if (hasPendingScene_) performSceneLoad();
-  if (componentsDirty_) compact();
+}
+
+template <void (Component::*Hook)()>
+void Runtime::runPass(std::vector<Listed>& list) {
+  inPass_ = true;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i].component;
+    if (c && c->listed_) (c->*Hook)();
+  }
+  inPass_ = false;
+  settleLists();
+}
+
+// ---- hook lists -----------------------------------------------------------------------------
+
+namespace {
+auto findListed(auto& list, uint64_t order) {
+  return std::lower_bound(list.begin(), list.end(), order, [](const auto& x, uint64_t o) { return x.order < o; });
+}
+}  // namespace
+
+void Runtime::list(Component& c) {
+  if (c.listed_) return;
+  c.listed_ = true;
+  if (!(c.hooks_ & hook::Frame)) return;
+  if (inPass_)
+    listedLater_.push_back(&c);
+  else
+    insertListed(c);
+}
+
+void Runtime::unlist(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  if (c.hooks_ & hook::Frame) listsDirty_ = true;
+}
+
+void Runtime::insertListed(Component& c) {
+  for (auto [bit, l] : {std::pair{hook::FixedUpdate, &fixedUpdates_}, {hook::Update, &updates_}, {hook::LateUpdate, &lateUpdates_}}) {
+    if (!(c.hooks_ & bit)) continue;
+    // Mostly an append: components are listed in about the order they were made.
+    auto at = l->empty() || l->back().order < c.order_ ? l->end() : findListed(*l, c.order_);
+    if (at != l->end() && at->order == c.order_)
+      at->component = &c;  // unlisted earlier, not yet swept
+    else
+      l->insert(at, {c.order_, &c});
+  }
+}
+
+// Before its memory goes: out of every list, even in the middle of a pass.
+void Runtime::forget(Component& c) {
+  c.listed_ = false;
+  if (!(c.hooks_ & hook::Frame) || !c.order_) return;
+  for (auto* l : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+    auto at = findListed(*l, c.order_);
+    if (at != l->end() && at->order == c.order_) {
+      at->component = nullptr;
+      listsDirty_ = true;
+    }
+  }
+  if (!listedLater_.empty()) std::erase(listedLater_, &c);
+}
+
+void Runtime::settleLists() {
+  if (listsDirty_) {
+    listsDirty_ = false;
+    for (auto* l : {&fixedUpdates_, &updates_, &lateUpdates_})
+      std::erase_if(*l, [](const Listed& x) { return !x.component || !x.component->listed_; });
+  }
+  for (size_t i = 0; i < listedLater_.size(); ++i)
+    if (listedLater_[i]->listed_) insertListed(*listedLater_[i]);
+  listedLater_.clear();
+}
+
+size_t Runtime::hookListSize(uint16_t frameHook) const {
+  const auto& l = frameHook == hook::FixedUpdate ? fixedUpdates_ : frameHook == hook::Update ? updates_ : lateUpdates_;
+  return static_cast<size_t>(std::count_if(l.begin(), l.end(), [](const Listed& x) { return x.component && x.component->listed_; }));
 }
 
 // ---- objects -------------------------------------------------------------------------------
@@ -170,8 +233,7 @@ void Runtime::discardDetached(SceneObject* root) {
 
 void Runtime::componentAdded(Component& c) {
   if (!c.object_->inScene_) return;
-  c.runtimeIndex_ = components_.size();
-  components_.push_back(&c);
+  c.order_ = nextOrder_++;
   if (c.object_->activeInHierarchy_) enableComponent(c);
 }
 
@@ -183,6 +245,7 @@ void Runtime::enableComponent(Component& c) {
   if (c.destroyed_ || c.live_ || !c.isEnabled() || !c.object_->activeInHierarchy_) return;
   c.live_ = true;
   c.onEnable();
+  if (c.started_ && c.live_) list(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.push_back(&c);
@@ -192,6 +255,7 @@ void Runtime::enableComponent(Component& c) {
 void Runtime::disableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  unlist(c);
   c.onDisable();
 }
 
@@ -281,6 +345,7 @@ void Runtime::flushStarts() {
       if (!c->destroyed_ && c->live_ && !c->started_) {
         c->started_ = true;
         c->start();
+        if (c->live_) list(*c);
       }
     }
     snapshot_.clear();
@@ -335,10 +400,7 @@ void Runtime::destroyComponentNow(Component& c) {
   stopRoutines(c);
   // A component added after the frame's last start pass still waits in the queue.
   if (c.startQueued_) std::erase(startQueue_, &c);
-  if (c.runtimeIndex_ < components_.size() && components_[c.runtimeIndex_] == &c) {
-    components_[c.runtimeIndex_] = nullptr;
-    componentsDirty_ = true;
-  }
+  forget(c);
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -370,10 +432,7 @@ void Runtime::freeObject(SceneObject* o) {
   while (!o->transform().children().empty()) freeObject(&o->transform().children().back()->object());
   o->freed_ = true;
   for (auto& c : o->components_) {
-    if (c->runtimeIndex_ < components_.size() && components_[c->runtimeIndex_] == c.get()) {
-      components_[c->runtimeIndex_] = nullptr;
-      componentsDirty_ = true;
-    }
+    forget(*c);
     stopRoutines(*c);
   }
   for (auto& c : startQueue_)
@@ -392,17 +451,6 @@ void Runtime::freeObject(SceneObject* o) {
     std::swap(*it, objects_.back());
     objects_.pop_back();
   }
-}
-
-void Runtime::compact() {
-  size_t w = 0;
-  for (size_t r = 0; r < components_.size(); ++r) {
-    if (!components_[r]) continue;
-    components_[r]->runtimeIndex_ = w;
-    components_[w++] = components_[r];
-  }
-  components_.resize(w);
-  componentsDirty_ = false;
 }
 
 // ---- finding --------------------------------------------------------------------------------

@@ -113,6 +113,8 @@ class Runtime {
   void objectActiveChanged(SceneObject& o);
   void hierarchyChanged(SceneObject& o);
   uint64_t resumePass() const { return resumePass_; }
+  // Live, started components overriding the hook (hook::FixedUpdate, Update or LateUpdate).
+  size_t hookListSize(uint16_t frameHook) const;
 
  private:
   struct RoutineEntry {
@@ -151,11 +153,28 @@ class Runtime {
   void destroyComponentNow(Component& c);
   void stopRoutinesOfObject(const SceneObject& o);
   void freeObject(SceneObject* o);
-  void compact();
+  void list(Component& c);
+  void unlist(Component& c);
+  void forget(Component& c);
+  void insertListed(Component& c);
+  void settleLists();
+  struct Listed {
+    uint64_t order;
+    Component* component;  // null once forgotten, until the next sweep
+  };
+  template <void (Component::*Hook)()>
+  void runPass(std::vector<Listed>& list);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
-  std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+  // The live, started components overriding each frame hook, in creation order. While a pass
+  // runs they only lose entries (null or unlisted); additions wait in listedLater_.
+  std::vector<Listed> fixedUpdates_, updates_, lateUpdates_;
+  std::vector<Component*> listedLater_;
+  bool inPass_ = false;
+  bool listsDirty_ = false;
+  uint64_t nextOrder_ = 1;
+  std::vector<SceneObject*> scratchObjects_;  // tree walks of activation and destruction, used as a stack
   std::vector<Component*> startQueue_;
   std::vector<Component*> snapshot_;
   std::vector<std::unique_ptr<System>> systems_;
@@ -172,7 +191,6 @@ class Runtime {
   uint64_t scenesLoaded_ = 0;
   uint64_t nextRoutineId_ = 1;
   double accumulator_ = 0;
-  bool componentsDirty_ = false;
   Runtime* previous_ = nullptr;
   std::vector<RoutineId> runningRoutines_;
   uint64_t resumePass_ = 1;

@@ -41,7 +41,9 @@ class SceneObject : public Tracked {
 
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
-    return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->setHooks(hooksOf<T>());
+    return static_cast<T*>(addComponent(std::move(c)));
   }
   // Takes ownership; runs awake/onEnable at once if this object is active.
   Component* addComponent(std::unique_ptr<Component> component);

@@ -289,3 +289,56 @@ TEST(Messages, SendMessageAndDelayedInvokeUseScaledTime) {
 }
 
 }  // namespace
+
+// Only updates, counting; the frame lists hold it for update alone.
+class UpdateCounter : public Behaviour {
+ public:
+  int updates = 0;
+  std::function<void()> onUpdate;
+  void update() override {
+    ++updates;
+    if (onUpdate) onUpdate();
+  }
+};
+
+TEST(Lifecycle, HookListsFollowEnableDisableAndDestroy) {
+  test::TestWorld world;
+  gCalls.clear();
+  std::vector<UpdateCounter*> counters;
+  for (int i = 0; i < 6; ++i) counters.push_back(world.create("U" + std::to_string(i))->addComponent<UpdateCounter>());
+  SceneObject* recorded = makeRecorded(world, "R");
+  world.step(1);
+  Runtime& rt = world.runtime();
+  EXPECT_EQ(rt.hookListSize(hook::Update), 7u);
+  EXPECT_EQ(rt.hookListSize(hook::FixedUpdate), 1u) << "only the recorder overrides fixedUpdate";
+  EXPECT_EQ(rt.hookListSize(hook::LateUpdate), 1u);
+
+  // Inside one update pass, on later ones: one disabled and enabled again, one disabled, one
+  // destroyed (it stays until the frame's end), one deactivated.
+  counters[0]->onUpdate = [&] {
+    if (counters[0]->updates != 2) return;
+    counters[1]->setEnabled(false);
+    counters[1]->setEnabled(true);
+    counters[3]->setEnabled(false);
+    rt.destroy(counters[4]);
+    counters[5]->object().setActive(false);
+  };
+  world.step(1);
+  EXPECT_EQ(counters[1]->updates, 2) << "enabled again before its turn, so it is heard";
+  EXPECT_EQ(counters[2]->updates, 2);
+  EXPECT_EQ(counters[3]->updates, 1);
+  EXPECT_EQ(counters[5]->updates, 1);
+  EXPECT_EQ(rt.hookListSize(hook::Update), 4u);  // 0, 1, 2 and the recorder
+  world.step(1);
+  EXPECT_EQ(counters[1]->updates, 3);
+  counters[3]->setEnabled(true);
+  counters[5]->object().setActive(true);
+  world.step(1);
+  EXPECT_EQ(counters[3]->updates, 2);
+  EXPECT_EQ(counters[5]->updates, 2);
+  EXPECT_EQ(rt.hookListSize(hook::Update), 6u);
+  destroy(recorded);
+  world.step(1);
+  EXPECT_EQ(rt.hookListSize(hook::FixedUpdate), 0u);
+  EXPECT_EQ(rt.hookListSize(hook::Update), 5u);
+}
