@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -7,6 +8,13 @@
 namespace tb {
 
 using RoutineId = uint64_t;
+
+namespace detail {
+// Coroutine frames of routines come from size-class free lists, so starting a short routine
+// in a steady frame reuses a frame instead of reaching the heap.
+void* allocateRoutineFrame(std::size_t bytes);
+void freeRoutineFrame(void* frame, std::size_t bytes) noexcept;
+}  // namespace detail
 
 enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame };
 
@@ -23,6 +31,8 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    static void* operator new(std::size_t bytes) { return detail::allocateRoutineFrame(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { detail::freeRoutineFrame(frame, bytes); }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

@@ -184,6 +184,7 @@ size_t Runtime::hookListSize(uint16_t frameHook) const {
 SceneObject* Runtime::createDetached(std::string name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this));
   obj->name = std::move(name);
+  obj->componentsStamp_ = newStamp();
   SceneObject* raw = obj.get();
   objects_.push_back(std::move(obj));
   return raw;
@@ -223,7 +224,7 @@ void Runtime::attach(std::span<SceneObject* const> roots, SceneObject* parent) {
         c.awake();
       }
     }
-  enableActivated(list);
+  enableActivated(list, 0, list.size());
 }
 
 void Runtime::discardDetached(SceneObject* root) {
@@ -291,29 +292,27 @@ void Runtime::hierarchyChanged(SceneObject& o) {
   objectActiveChanged(o);
 }
 
+// The scratch list is used as a stack: hooks that activate, deactivate or destroy more
+// trees work above the part of the caller, which reads its own part by index.
 void Runtime::activateTree(SceneObject* root) {
   // Flags first for the whole subtree, then hooks in tree order, as hooks may look around.
-  std::vector<SceneObject*> list;
-  markActive(root, list);
-  enableActivated(list);
+  const size_t base = scratchObjects_.size();
+  markActive(root, scratchObjects_);
+  enableActivated(scratchObjects_, base, scratchObjects_.size());
+  scratchObjects_.resize(base);
 }
 
-void Runtime::markActive(SceneObject* root, std::vector<SceneObject*>& list) {
-  std::vector<SceneObject*> stack{root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    bool parentActive = !o->parent() || o->parent()->activeInHierarchy_;
-    if (!o->activeSelf_ || !parentActive || o->activeInHierarchy_ || o->freed_) continue;
-    o->activeInHierarchy_ = true;
-    list.push_back(o);
-    auto& kids = o->transform().children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
-  }
+void Runtime::markActive(SceneObject* o, std::vector<SceneObject*>& list) {
+  bool parentActive = !o->parent() || o->parent()->activeInHierarchy_;
+  if (!o->activeSelf_ || !parentActive || o->activeInHierarchy_ || o->freed_) return;
+  o->activeInHierarchy_ = true;
+  list.push_back(o);
+  for (Transform* t : o->transform().children()) markActive(&t->object(), list);
 }
 
-void Runtime::enableActivated(const std::vector<SceneObject*>& list) {
-  for (SceneObject* o : list) {
+void Runtime::enableActivated(const std::vector<SceneObject*>& list, size_t from, size_t to) {
+  for (size_t k = from; k < to; ++k) {
+    SceneObject* o = list[k];
     for (size_t i = 0; i < o->components_.size(); ++i) {
       if (!o->activeInHierarchy_) break;
       enableComponent(*o->components_[i]);
@@ -321,19 +320,23 @@ void Runtime::enableActivated(const std::vector<SceneObject*>& list) {
   }
 }
 
-void Runtime::deactivateTree(SceneObject* root) {
-  std::vector<SceneObject*> list;
-  collectTree(root, list);
-  std::vector<SceneObject*> changed;
-  for (SceneObject* o : list) {
-    if (!o->activeInHierarchy_) continue;
+void Runtime::markInactive(SceneObject* o) {
+  if (o->activeInHierarchy_) {
     o->activeInHierarchy_ = false;
-    changed.push_back(o);
+    scratchObjects_.push_back(o);
   }
-  for (SceneObject* o : changed) {
+  for (Transform* t : o->transform().children()) markInactive(&t->object());
+}
+
+void Runtime::deactivateTree(SceneObject* root) {
+  const size_t base = scratchObjects_.size();
+  markInactive(root);
+  for (size_t k = base, end = scratchObjects_.size(); k < end; ++k) {
+    SceneObject* o = scratchObjects_[k];
     for (size_t i = 0; i < o->components_.size(); ++i) disableComponent(*o->components_[i]);
     stopRoutinesOfObject(*o);
   }
+  scratchObjects_.resize(base);
 }
 
 void Runtime::flushStarts() {
@@ -384,11 +387,15 @@ void Runtime::processDestruction() {
       destroyComponentNow(*c);
     }
     componentDestroyQueue_.clear();
+    // Taken out of the member while hooks run, so a nested pass gets a list of its own.
     std::vector<Ref<SceneObject>> objs;
+    objs.swap(destroying_);
     for (SceneObject* o : destroyQueue_) objs.emplace_back(o);
     destroyQueue_.clear();
     for (auto& r : objs)
       if (r) destroyNow(r.get());
+    objs.clear();
+    destroying_.swap(objs);
   }
 }
 
@@ -404,17 +411,20 @@ void Runtime::destroyComponentNow(Component& c) {
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  o->componentsStamp_ = newStamp();
 }
 
 void Runtime::destroyNow(SceneObject* o) {
   if (o->freed_) return;
   o->destroyed_ = true;
-  std::vector<SceneObject*> list;
-  collectTree(o, list);
+  const size_t base = scratchObjects_.size();
+  collectTree(o, scratchObjects_);
+  const size_t end = scratchObjects_.size();
   // Detach first so the subtree reads as inactive in the hooks, like any other deactivation.
   o->activeSelf_ = false;
   objectActiveChanged(*o);
-  for (SceneObject* x : list) {
+  for (size_t k = base; k < end; ++k) {
+    SceneObject* x = scratchObjects_[k];
     x->destroyed_ = true;
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
@@ -425,6 +435,7 @@ void Runtime::destroyNow(SceneObject* o) {
     }
     stopRoutinesOfObject(*x);
   }
+  scratchObjects_.resize(base);
   freeObject(o);
 }
 

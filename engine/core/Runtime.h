@@ -113,6 +113,8 @@ class Runtime {
   void objectActiveChanged(SceneObject& o);
   void hierarchyChanged(SceneObject& o);
   uint64_t resumePass() const { return resumePass_; }
+  // A number never handed out before by this runtime.
+  uint64_t newStamp() { return nextOrder_++; }
   // Live, started components overriding the hook (hook::FixedUpdate, Update or LateUpdate).
   size_t hookListSize(uint16_t frameHook) const;
 
@@ -144,7 +146,8 @@ class Runtime {
   void collectTree(SceneObject* o, std::vector<SceneObject*>& out);
   void activateTree(SceneObject* o);
   void markActive(SceneObject* root, std::vector<SceneObject*>& list);
-  void enableActivated(const std::vector<SceneObject*>& list);
+  void enableActivated(const std::vector<SceneObject*>& list, size_t from, size_t to);
+  void markInactive(SceneObject* root);
   void deactivateTree(SceneObject* o);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
@@ -174,7 +177,8 @@ class Runtime {
   bool inPass_ = false;
   bool listsDirty_ = false;
   uint64_t nextOrder_ = 1;
-  std::vector<SceneObject*> scratchObjects_;  // tree walks of activation and destruction, used as a stack
+  std::vector<SceneObject*> scratchObjects_;
+  std::vector<Ref<SceneObject>> destroying_;  // tree walks of activation and destruction, used as a stack
   std::vector<Component*> startQueue_;
   std::vector<Component*> snapshot_;
   std::vector<std::unique_ptr<System>> systems_;

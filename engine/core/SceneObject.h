@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,10 @@ class SceneObject : public Tracked {
   // Calls the named method on every component of this object whose type registered it.
   void sendMessage(std::string_view method);
 
+  // Changes whenever a component is added to or removed from this object; never repeats
+  // within a runtime, so a cache keyed by it cannot mistake a new object for an old one.
+  uint64_t componentsStamp() const { return componentsStamp_; }
+
  private:
   friend class Runtime;
   friend class ContentLoader;
@@ -111,6 +116,7 @@ class SceneObject : public Tracked {
   Transform transform_;
   Runtime* runtime_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsStamp_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once the object is in the scene and active

@@ -84,6 +84,11 @@ class Collider : public Behaviour {
   float shapeKey_[6] = {};
   uint64_t syncedVersion_ = 0;
   bool onBodyObject_ = false;
+  // The components on this object and on its body's object that override a contact hook,
+  // as of those objects' component stamps.
+  std::vector<Component*> listeners_;
+  uint16_t listenerHooks_ = 0;
+  uint64_t listenedStamp_ = 0, listenedBodyStamp_ = 0;
   // The objects from this one up to its body's (or the root), as they were when attached.
   struct Link {
     const Transform* transform;

@@ -2,16 +2,18 @@
 // Internal to engine/physics: the state behind PhysicsSystem, shared by the component sources.
 #include <box2d/box2d.h>
 
+#include <cassert>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/content/Registry.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/HandleTable.h"
+#include "engine/physics/PairIndex.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace tb {
@@ -22,6 +24,12 @@ class Transform;
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+inline int depthOf(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
 
 // 2x3 affine map [a c tx; b d ty], stored as {a, b, c, d, tx, ty}.
 struct Affine2 {
@@ -42,6 +50,9 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   b2Body* ground = nullptr;
   b2Vec2 gravity{0.0f, -9.81f};
   float dt = 0.02f;
+  // True inside b2World::Step, whose callbacks only record: nothing may change the world then.
+  bool stepping = false;
+  void assertNotStepping() const { assert(!stepping && "the physics world was changed while it steps"); }
 
   CollisionMatrix matrix;
   CollisionMatrix contentMatrix;
@@ -67,13 +78,9 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   };
   struct PairKey {
     uint64_t lo, hi;
-    bool operator==(const PairKey&) const = default;
-  };
-  struct PairHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi); }
   };
   std::vector<Record> records;
-  std::unordered_map<PairKey, size_t, PairHash> recordIndex;
+  PairIndex recordIndex;
 
   enum class EventKind : uint8_t { Enter, Stay, Exit, EnterExit };
   struct Event {
@@ -82,14 +89,6 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   };
   std::vector<Event> events;
   std::vector<size_t> ended;
-  // Our own component types have no contact hooks; dispatch skips them.
-  const ComponentType* silentTypes[5] = {};
-  bool isSilent(const ComponentType* t) const {
-    if (!t) return false;
-    for (const ComponentType* s : silentTypes)
-      if (s == t) return true;
-    return false;
-  }
 
   // The frame of the parent whose children afterStep is writing (see there).
   const Transform* frameOf = nullptr;
@@ -128,6 +127,9 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   void afterStep();
   void checkBreaks();
   void dispatch();
+  // The contact hooks the collider's listeners override (the cache is refreshed when stale).
+  uint16_t listenersOf(Collider& c);
+  static uint16_t hooksFor(EventKind kind, bool trigger);
   void deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision& seen);
 
   // Box2D callbacks: they only record.

@@ -43,6 +43,8 @@ void ParticleSystem::stop(bool clearParticles) {
 void ParticleSystem::clear() { particles_.clear(); }
 
 void ParticleSystem::emit(int n) {
+  if (maxParticles > 0 && particles_.capacity() < static_cast<size_t>(maxParticles))
+    particles_.reserve(static_cast<size_t>(maxParticles));
   const Vec2 origin = transform().position().xy();
   auto range = [this](Vec2 r) { return r.x + (r.y - r.x) * random01(); };
   for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
