@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -19,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/LocalDate.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
@@ -27,6 +29,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScriptedPresses.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/RAMMode.h"
 #include "game/fighter/Autopilot.h"
@@ -48,6 +51,8 @@ struct Options {
   std::string screenshot;
   int width = 1280, height = 720;
   std::string logLevel = "info";
+  std::vector<std::string> presses;
+  std::optional<tb::Date> date;
 };
 
 // Every runtime the app makes gets the engine's systems here, in frame order.
@@ -56,6 +61,11 @@ void addSystems(tb::Runtime& runtime, const Options& options) {
   if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
   runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
   tb::EventSystem::install(runtime);
+  if (!options.presses.empty()) {
+    auto* presses = runtime.addSystem(std::make_unique<tb::ScriptedPresses>(runtime));
+    std::string error;
+    for (const std::string& p : options.presses) presses->add(p, error);  // checked when parsed
+  }
   // Headless runs time their sounds without a device; a window plays them (silently without one).
   std::unique_ptr<tb::AudioBackend> sound;
   if (!options.headless) sound = tb::MixerAudioBackend::open();
@@ -115,7 +125,7 @@ int runWindow(tb::Runtime& runtime, tb::Window& window) {
 int runHeadless(tb::Runtime& runtime, const Options& options) {
   const double dt = 1.0 / options.fps;
   const long frames = std::lround(options.seconds * options.fps);
-  for (long i = 0; i < frames; ++i) runtime.frame(dt);
+  for (long i = 0; i < frames && !tb::Input::quitRequested(); ++i) runtime.frame(dt);
   nlohmann::ordered_json summary;
   summary["scene"] = runtime.sceneName();
   summary["frames"] = tb::Time::frameCount;
@@ -152,6 +162,29 @@ int main(int argc, char** argv) {
          },
          "Window or screenshot size in pixels, WIDTHxHEIGHT (default 1280x720)");
   app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
+  app.add_option_function<std::vector<std::string>>(
+         "--press",
+         [&o](const std::vector<std::string>& specs) {
+           for (const std::string& spec : specs) {
+             std::string path, error;
+             double seconds = 0;
+             if (!tb::ScriptedPresses::parse(spec, path, seconds, error)) throw CLI::ValidationError("--press", error);
+             o.presses.push_back(spec);
+           }
+         },
+         "Press the button at this object path when the frame clock reaches SECONDS, PATH@SECONDS (repeatable)")
+      ->allow_extra_args(false);
+  app.add_option_function<std::string>(
+         "--date",
+         [&o](const std::string& v) {
+           tb::Date d;
+           char tail = 0;
+           if (std::sscanf(v.c_str(), "%d-%d-%d%c", &d.year, &d.month, &d.day, &tail) != 3 || d.month < 1 ||
+               d.month > 12 || d.day < 1 || d.day > 31)
+             throw CLI::ValidationError("--date", "expected YYYY-MM-DD, for example 2025-06-30");
+           o.date = d;
+         },
+         "Take this as today's local date, YYYY-MM-DD (for the daily reward)");
   app.set_version_flag("--version", std::string("tumblebrawl ") + TB_VERSION);
   CLI11_PARSE(app, argc, argv);
   o.seedGiven = seedOpt->count() > 0;
@@ -163,6 +196,7 @@ int main(int argc, char** argv) {
   }
   tb::Log::setLevel(level);
   tb::Reachability::setOffline(o.offline);
+  if (o.date) tb::LocalDate::set(o.date);
 
   tb::ContentLoader loader(tb::ContentLoader::locate(o.contentDir, argv[0]));
   if (o.checkContent) return checkContent(loader);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Screen.h"
 
@@ -114,7 +115,7 @@ void Window::run(Runtime& runtime) {
   double dt = target;
   double reportAt = 5.0, sinceReport = 0;
   int framesSinceReport = 0;
-  while (!closeRequested_) {
+  while (!closeRequested_ && !Input::quitRequested()) {
     pumped_ = false;
     runtime.frame(dt);
     if (!pumped_) {

@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusMark.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/NoticeView.h"
 #include "engine/ui/RectTransform.h"
@@ -191,8 +192,8 @@ bool EventSystem::reachable(const Selectable& s) const {
 }
 
 void EventSystem::navigate(MoveDirection d) {
+  Selectable* cur = selected_.get();  // before the layout, which may place a focus in view
   layout();
-  Selectable* cur = selected_.get();
   if (cur && cur->isInteractable() && cur->move(d)) return;
   std::vector<Selectable*> candidates;
   for (Selectable* s : Selectable::all(runtime_))
@@ -226,14 +227,18 @@ void EventSystem::navigate(MoveDirection d) {
 }
 
 void EventSystem::keyPressed(Key key) {
+  if (key != Key::Back) keysInUse_ = true;
   switch (key) {
     case Key::Back:
       backFrame_ = Time::frameCount;
       onBack.invoke();
       break;
     case Key::Submit:
-      if (Selectable* s = selected_.get(); s && s->isInteractable()) s->submit();
+      if (Selectable* s = selected_.get(); s && reachable(*s)) s->submit();  // a covered button takes no key either
+      else if (!s) layout();  // nothing focused yet: the first press only shows where the focus is
       break;
+    case Key::Next: cycle(true); break;
+    case Key::Previous: cycle(false); break;
     case Key::Up: navigate(MoveDirection::Up); break;
     case Key::Down: navigate(MoveDirection::Down); break;
     case Key::Left: navigate(MoveDirection::Left); break;
@@ -248,10 +253,12 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      keysInUse_ = false;
       pointerDown(kMouse, at);
       return pointerOnWidget(kMouse);
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (e.motion.xrel != 0 || e.motion.yrel != 0) keysInUse_ = false;
       pointerMove(kMouse, at);
       return pointerOnWidget(kMouse);
     case SDL_MOUSEBUTTONUP: {
@@ -291,6 +298,7 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
         case SDL_SCANCODE_DOWN: keyPressed(Key::Down); return true;
         case SDL_SCANCODE_LEFT: keyPressed(Key::Left); return true;
         case SDL_SCANCODE_RIGHT: keyPressed(Key::Right); return true;
+        case SDL_SCANCODE_TAB: keyPressed((e.key.keysym.mod & KMOD_SHIFT) ? Key::Previous : Key::Next); return true;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_SPACE:
@@ -315,6 +323,10 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
         case SDL_CONTROLLER_BUTTON_BACK: keyPressed(Key::Back); return true;
         default: return false;
       }
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+      stickMoved(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1, e.caxis.value / 32767.0f);
+      return false;  // the stick steers the fighter too
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         std::vector<int> ids;
@@ -330,10 +342,12 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
 void EventSystem::layout() {
   if (RenderSystem* r = runtime_.system<RenderSystem>(); r && r != noticeShownBy_) {
     NoticeView::attach(*r);
+    FocusMark::attach(*r, *this);
     noticeShownBy_ = r;
   }
   for (Canvas* c : Canvas::drawOrder(runtime_))
     if (c->isRoot()) c->layout();
+  if (keysInUse_) keepFocusInView();
 }
 
 }  // namespace tb

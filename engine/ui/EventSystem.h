@@ -28,12 +28,15 @@ enum class MoveDirection;
 // Each pointer (the mouse, each finger) is followed on its own.
 //
 // Keys move a focus between the interactable buttons that can be seen (not covered by
-// another widget), Submit presses the focused one, and Escape or the gamepad's back button
-// raise onBack. Positions are screen pixels, origin lower-left, y up.
+// another widget): arrows, the d-pad or the left stick by direction, Tab and Shift+Tab in
+// reading order. Submit (Enter, Space, the pad's A) presses the focused one, and Escape or
+// the pad's B or back button raise onBack. While keys steer, a mark frames the focus, and a
+// focus that gets hidden or covered (a panel change) moves to the top-left widget in view.
+// Positions are screen pixels, origin lower-left, y up.
 class EventSystem : public System {
  public:
   static constexpr int kMouse = -1;
-  enum class Key { Up, Down, Left, Right, Submit, Back };
+  enum class Key { Up, Down, Left, Right, Submit, Back, Next, Previous };
 
   explicit EventSystem(Runtime& runtime);
   ~EventSystem() override;
@@ -59,6 +62,8 @@ class EventSystem : public System {
   bool pointerOnWidget(int pointer) const;
 
   Selectable* selected() const { return selected_.get(); }
+  // Whether the focus mark shows: the last input came from keys or a gamepad, not a pointer.
+  bool focusShown() const { return keysInUse_; }
   void setSelected(Selectable* s);
 
   UIEvent<> onBack;
@@ -86,6 +91,11 @@ class EventSystem : public System {
   void hover(Vec2 screen);
   void navigate(MoveDirection d);
   bool reachable(const Selectable& s) const;
+  // Focus keys (EventSystemFocus.cpp): reading-order steps, the stick, a focus kept in view.
+  std::vector<Selectable*> reachableSelectables(const Selectable* except) const;
+  void cycle(bool forward);
+  void stickMoved(int axis, float value);
+  void keepFocusInView();
 
   Runtime& runtime_;
   std::map<int, Pointer> pointers_;
@@ -95,6 +105,8 @@ class EventSystem : public System {
   uint64_t backFrame_ = UINT64_MAX;
   int listener_ = 0;
   RenderSystem* noticeShownBy_ = nullptr;
+  bool keysInUse_ = false;
+  Vec2 stick_{};
 };
 
 }  // namespace tb

@@ -5,9 +5,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-// The menu scene's manager. Its creation sets the time scale to 1, notes whether the
-// menu opens on the level grid, runs the first-start initialisation of a new install
-// and loads the coin balance.
+class FadeScript;
+
+// The menu scene's manager. Its creation sets the time scale to 1, notes whether the menu
+// opens on the level grid ("ToLevel"), runs the first-start initialisation of a new install
+// and loads the coin balance; then it switches the menu's panels, each switch dressed with a
+// fade and a dash of the menu camera.
 class StartManager : public tb::Behaviour {
  public:
   static inline StartManager* Instance = nullptr;
@@ -20,13 +23,43 @@ class StartManager : public tb::Behaviour {
   tb::Ref<tb::SceneObject> GUIExit;
   tb::Ref<tb::SceneObject> GUIOptions;
   tb::Ref<tb::SceneObject> GUIBoosters;
+  tb::Ref<FadeScript> fade;
   bool loadLevel = false;
   bool firstTimePlayGame = false;
   static inline std::string linkSharegame;
+  // Panels that Escape or the gamepad's back button closes first (the daily reward).
+  tb::Ref<tb::SceneObject> GUIDaily;
 
   void awake() override;
+  void start() override;
+  void update() override;
   void onDestroy() override;
+
+  void one_player();
+  void click_Back_Continue();
+  void activeSelectMode();
+  void levelMan_clickBack();
+  void modeMan_back();
+  void activeLevelManager();
+  void click_EndlessMode();
+  void click_2Player();
+  void click_Options();
+  void click_Back_Options();
+  void click_Boosters();
+  void clik_Back_Boosters();
+  void click_Back_ComingSoon();
+  void click_Exit();
+  void click_Yes_Exit();
+  void click_No_Exit();
+  void offAll();
+  void fade_LoadOut(float duration);
+  // The notice for a mode or level that the campaign does not hold yet.
+  void showComingSoon();
 
  private:
   void firstStartInitialisation();
+  void fadeIn(float seconds);
+  void cameraMove(int target);
+  void back();
+  tb::Routine loadScene(const char* scene);
 };

@@ -20,23 +20,27 @@ struct BackKey : System {
   }
 };
 
-// The way into the arena and back out, through the real scenes and the real event system:
-// in the fight Back pauses and resumes, and the pause panel's Menu leads back to the start.
-TEST(StartScreen, FightOpensTheArenaWhereBackPausesAndMenuReturns) {
+// The way into the first level and back out, through the real scenes and the real event
+// system: in the fight Back pauses and resumes, and the pause panel's Menu leads back to the menu.
+TEST(StartScreen, TheFirstLevelOpensFromTheMenuWhereBackPausesAndMenuReturns) {
   test::TestWorld world;
   EventSystem& events = EventSystem::install(world.runtime());
   BackKey* back = world.runtime().addSystem(std::make_unique<BackKey>(events));
   world.loadScene("Start");
-  world.step(2);
-  SceneObject* fight = world.runtime().find("/Canvas/Fight");
-  ASSERT_NE(fight, nullptr);
-  auto* rect = fight->getComponent<RectTransform>();
-  ASSERT_NE(rect, nullptr);
-  auto corners = rect->worldCorners();  // screen pixels under the overlay canvas
-  Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-  events.pointerDown(EventSystem::kMouse, centre);
-  events.pointerUp(EventSystem::kMouse, centre);
-  world.step(1);
+  world.advanceRealTime(1.1);  // the menu's opening fade
+  auto press = [&](const char* path) {
+    SceneObject* o = world.runtime().find(path);
+    ASSERT_NE(o, nullptr) << path;
+    auto corners = o->getComponent<RectTransform>()->worldCorners();  // screen pixels under the overlay canvas
+    Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    events.pointerDown(EventSystem::kMouse, centre);
+    events.pointerUp(EventSystem::kMouse, centre);
+    world.advanceRealTime(0.3);
+  };
+  for (const char* path : {"/Canvas/Daily/Window/Panel/Close", "/Canvas/GUIStart/Play", "/Canvas/GUIContinue/Modes",
+                           "/Canvas/GUISelectMode/Modes/Classic/Play", "/Canvas/GUISelect/Grid/Level1"})
+    press(path);
+  world.advanceRealTime(0.3);
   EXPECT_EQ(world.runtime().sceneName(), "Classic_1");
   world.advanceRealTime(7.5);  // fade-in, the missions and the countdown
   ASSERT_FALSE(BadLogic::pause);

@@ -37,12 +37,15 @@ class HeadlessRun : public PrefsFolder {
     r.summary = nlohmann::json::parse(text.substr(text.find_last_of('\n') + 1), nullptr, false);
     return r;
   }
+  // The fourteen first-start values, then what the menu's first frame adds: the star total
+  // and the year of the daily reward's date.
   static P::Values firstStart() {
     const Date today = LocalDate::today();
     return {{"FirstTimePlayGame", 1}, {"Classic1", 4},         {"COIN", 50},          {"MUSIC", 1},
             {"SOUND", 1},             {"VIBRATION", 0},        {"BOOSTER_HEALTH", 1}, {"BOOSTER_STRENGH", 1},
             {"BOOSTER_KILL", 1},      {"DAYLATE", today.day},  {"MONTHLATE", today.month},
-            {"DAYCOUNT", 1},          {"GAMESPEED", 1.0f},     {"Classicunlocked", 1}};
+            {"DAYCOUNT", 1},          {"GAMESPEED", 1.0f},     {"Classicunlocked", 1},
+            {"TOTALSTAR", 0},         {"YEARLATE", today.year}};
   }
 };
 
@@ -105,6 +108,50 @@ TEST_F(HeadlessRun, WithoutFlagOrVariableTheStoreLivesInThePerUserFolder) {
   Result r = run("--scene Start --seconds 1");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(onDisk(dir / "xdg" / "tumblebrawl" / "prefs.json"), firstStart());
+}
+
+TEST_F(HeadlessRun, APressScriptWalksFromTheMenuIntoTheFirstFight) {
+  const std::string prefs = " --prefs '" + file.string() + "' --date 2025-06-10";
+  const std::string presses =
+      " --press /Canvas/Daily/Window/Panel/Slot1@1.2 --press /Canvas/GUIStart/Play@3.0"
+      " --press /Canvas/GUIContinue/Modes@3.5 --press /Canvas/GUISelectMode/Modes/Classic/Play@4.0"
+      " --press /Canvas/GUISelect/Grid/Level1@4.5";
+  Result r = run("--seconds 8 --autopilot" + prefs + presses);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.summary["scene"], "Classic_1") << r.errors;
+  EXPECT_EQ(r.summary["coins"], 70) << r.errors;  // 50 to start, 20 from the first daily slot
+  EXPECT_EQ(r.errors.find("warning"), std::string::npos) << r.errors;
+  EXPECT_EQ(onDisk(file).at("DAYCOUNT"), P::Value(1));
+
+  // The next day moves the reward on by one slot; the same day again does not.
+  r = run("--seconds 1" + prefs);
+  EXPECT_EQ(onDisk(file).at("DAYCOUNT"), P::Value(1));
+  r = run("--seconds 2 --prefs '" + file.string() + "' --date 2025-06-11 --press /Canvas/Daily/Window/Panel/Slot2@1.2");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(onDisk(file).at("DAYCOUNT"), P::Value(2));
+  EXPECT_EQ(r.summary["coins"], 100);
+}
+
+TEST_F(HeadlessRun, ExitQuitsAHeadlessRunAndBadScriptsAreRefused) {
+  Result r = run("--seconds 30 --prefs '" + file.string() + "' --press /Canvas/Daily/Window/Panel/Close@1.1 "
+                 "--press /Canvas/GUIStart/Exit@1.5 --press /Canvas/GUIExit/Window/Yes@1.8");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_LT(r.summary["frames"].get<int>(), 200);
+
+  // A press that cannot happen says why; the run goes on.
+  r = run("--seconds 1.5 --prefs '" + file.string() + "' --press /Canvas/GUIStart/Play@0.2 --press /Nowhere@1");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_NE(r.errors.find("\"/Canvas/GUIStart/Play\" at 0.200000 s: the button is covered by \"/Canvas/Fade/Blocker\""),
+            std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("\"/Nowhere\" at 1.000000 s: no active object at that path"), std::string::npos) << r.errors;
+
+  for (const char* bad : {"--press /Canvas/GUIStart/Play", "--press /Canvas@soon", "--press @1", "--date 2025-13-01",
+                          "--date 2025-06-10x", "--date tomorrow"}) {
+    r = run(std::string("--seconds 0 ") + bad);
+    EXPECT_NE(r.exitCode, 0) << bad;
+    const std::string option = std::string(bad).substr(0, std::string(bad).find(' '));
+    EXPECT_NE(r.errors.find(option + ": "), std::string::npos) << bad << ": " << r.errors;
+  }
 }
 
 }  // namespace

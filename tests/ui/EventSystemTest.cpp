@@ -351,3 +351,57 @@ TEST_F(UiFixture, ListenersMayDestroyTheirOwnButton) {
 
 }  // namespace
 }  // namespace tb::test
+
+namespace tb::test {
+
+TEST_F(UiFixture, TabAndTheStickStepTheFocusAndAHiddenFocusMovesToWhatIsInView) {
+  Button* a = button("A", {-300, 100}, {150, 80});
+  Button* b = button("B", {0, 102}, {150, 80});  // the same row, a little off
+  Button* c = button("C", {-200, -200}, {150, 80});
+  SDL_Event tab{};
+  tab.type = SDL_KEYDOWN;
+  tab.key.keysym.scancode = SDL_SCANCODE_TAB;
+  for (Button* expected : {a, b, c, a}) {
+    EXPECT_TRUE(events.handleEvent(tab));
+    EXPECT_EQ(events.selected(), expected);
+  }
+  tab.key.keysym.mod = KMOD_LSHIFT;
+  events.handleEvent(tab);
+  EXPECT_EQ(events.selected(), c);
+  EXPECT_TRUE(events.focusShown());
+
+  // The stick moves once per push past half way, like a d-pad press.
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  for (Sint16 v : {-12000, -20000, -30000, -32767}) {  // up (the pad's y points down), held
+    stick.caxis.value = v;
+    events.handleEvent(stick);
+  }
+  EXPECT_EQ(events.selected(), a);
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  for (Sint16 v : {30000, 0, 30000}) {
+    stick.caxis.value = v;
+    events.handleEvent(stick);
+  }
+  EXPECT_EQ(events.selected(), b) << "past the end of the row the focus stays";
+
+  // A panel switch hides the focused button: the focus goes to the top left of what shows.
+  b->object().setActive(false);
+  a->object().setActive(false);
+  world.step();
+  EXPECT_EQ(events.selected(), c);
+
+  // The mouse takes over: no mark, and the focus is left where it is.
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.xrel = 3;
+  events.handleEvent(move);
+  EXPECT_FALSE(events.focusShown());
+  a->object().setActive(true);
+  c->object().setActive(false);
+  world.step();
+  EXPECT_EQ(events.selected(), c);
+}
+
+}  // namespace tb::test

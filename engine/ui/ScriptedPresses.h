@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/System.h"
+
+namespace tb {
+
+class Runtime;
+
+// Presses buttons by their object path at set times of the real clock, the way a player's
+// click does (through the event system, so a covered or disabled button is not pressed):
+// how headless runs walk through the menus. Each press that cannot happen is logged.
+class ScriptedPresses : public System {
+ public:
+  explicit ScriptedPresses(Runtime& runtime) : runtime_(runtime) {}
+
+  // Reads "PATH@SECONDS", for example "/Canvas/GUIStart/Play@1.5"; false (with `error` set) if malformed.
+  static bool parse(std::string_view spec, std::string& path, double& seconds, std::string& error);
+  bool add(std::string_view spec, std::string& error);
+  void add(std::string path, double seconds);
+  size_t pending() const { return presses_.size(); }
+
+  void pollInput() override;
+
+ private:
+  struct Press {
+    std::string path;
+    double seconds;
+  };
+  Runtime& runtime_;
+  std::vector<Press> presses_;  // sorted by time
+};
+
+}  // namespace tb
