@@ -95,6 +95,7 @@ void EventSystem::setSelected(Selectable* s) {
 }
 
 void EventSystem::pointerDown(int pointer, Vec2 screen) {
+  keysInUse_ = false;  // a press of the mouse or a finger: no focus mark
   layout();
   Graphic* hit = nullptr;
   Selectable* widget = widgetAt(screen, &hit);
@@ -253,7 +254,6 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-      keysInUse_ = false;
       pointerDown(kMouse, at);
       return pointerOnWidget(kMouse);
     case SDL_MOUSEMOTION:

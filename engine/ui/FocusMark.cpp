@@ -17,8 +17,8 @@ void FocusMark::draw(Painter& p, const EventSystem& events) {
   if (!s || !s->isInteractable()) return;
   const Rect b = UITree::worldBounds(s->rectTransform());
   const float unit = std::min(p.width(), p.height()) / 1080.f;
-  const float gap = 9 * unit, width = 6 * unit;
-  const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(Time::realtime) * 6.0f);
+  const float gap = 10 * unit, width = 8 * unit;
+  const float pulse = 0.85f + 0.15f * std::sin(static_cast<float>(Time::realtime) * 6.0f);
   const Color color{1.0f, 0.86f, 0.3f, pulse};
   const DrawOrder top = DrawOrder::screen(INT_MAX - 1, "UI");
   const float x0 = b.x - gap, y0 = b.y - gap, x1 = b.x + b.width + gap, y1 = b.y + b.height + gap, h = width / 2;

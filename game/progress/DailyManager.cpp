@@ -6,8 +6,8 @@
 #include "engine/platform/AddressOpener.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
 #include "game/progress/CoinManager.h"
-#include "game/progress/SelectModeScript.h"
 #include "game/progress/StartManager.h"
 
 using tb::Preferences;
@@ -62,9 +62,7 @@ void DailyManager::resetAlldayly(const std::string& key) {
 }
 
 void DailyManager::showTextCoinEffect() {
-  for (auto& label : coinLabels)
-    if (label) label->text = std::to_string(CoinManager::coin);
-  if (SelectModeScript::Instance) SelectModeScript::Instance->setCoin(CoinManager::coin);
+  if (booterItem && booterItem->txtCoin) booterItem->txtCoin->text = std::to_string(CoinManager::coin);
 }
 
 void DailyManager::clickBackDaily() {
@@ -97,7 +95,7 @@ TB_COMPONENT(DailyManager) {
       .field("nameDay", &DailyManager::nameDay)
       .field("btnGetCoin", &DailyManager::btnGetCoin)
       .field("Coins", &DailyManager::Coins)
-      .field("coinLabels", &DailyManager::coinLabels)
+      .field("booterItem", &DailyManager::booterItem)
       .method("clickBackDaily", &DailyManager::clickBackDaily)
       .method("rateApp", &DailyManager::rateApp);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/match/Booster_Item.h"
 #include "game/progress/ButtonGetCoin.h"
 
 // The daily reward: a cycle of six slots that moves on by one slot on each later date the
@@ -22,8 +23,7 @@ class DailyManager : public tb::Behaviour {
   std::vector<std::string> nameDay;
   std::vector<tb::Ref<ButtonGetCoin>> btnGetCoin;
   std::vector<int> Coins;
-  // The coin labels refreshed after a collection (the booster shop's, the menu's).
-  std::vector<tb::Ref<tb::Text>> coinLabels;
+  tb::Ref<Booster_Item> booterItem;  // the booster shop, whose coin label follows a collection
 
   void awake() override;
   void start() override;

@@ -72,6 +72,7 @@ void RAMMode::resetForTests() {
   maxlevel = 0;
   replay = true;
   replayLevel = false;
+  toLevels = false;
   MODEINFOS.clear();
   CURMODEINFO = {};
 }

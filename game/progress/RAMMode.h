@@ -18,6 +18,7 @@ class RAMMode {
   static inline int maxlevel = 0;
   static inline bool replay = true;       // the level being played already had stars
   static inline bool replayLevel = false;  // the scene is being reloaded by the restart button
+  static inline bool toLevels = false;     // the next menu opens on the level grid (the end screen's levels button)
   static inline std::vector<MODEINFO> MODEINFOS;
   static inline MODEINFO CURMODEINFO;
 

@@ -14,11 +14,16 @@ void SelectModeScript::start() {
   setCoin(CoinManager::coin);
 }
 
+void SelectModeScript::update() {
+  if (shown_ != CoinManager::coin) setCoin(CoinManager::coin);
+}
+
 void SelectModeScript::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
 void SelectModeScript::setCoin(int coin) {
+  shown_ = coin;
   if (txtCoin) txtCoin->text = std::to_string(coin);
 }
 

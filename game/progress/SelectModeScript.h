@@ -3,7 +3,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
-// The coin label of the mode list, refreshed after a purchase.
+// The menu's coin label: set after a purchase, and kept up with every other change of the
+// balance (a daily reward, a booster bought).
 class SelectModeScript : public tb::Behaviour {
  public:
   static inline SelectModeScript* Instance = nullptr;
@@ -11,7 +12,11 @@ class SelectModeScript : public tb::Behaviour {
 
   void onEnable() override;
   void start() override;
+  void update() override;
   void onDestroy() override;
 
   void setCoin(int coin);
+
+ private:
+  int shown_ = 0;
 };

@@ -28,7 +28,8 @@ bool shown(const tb::Ref<tb::SceneObject>& panel) { return panel && panel->activ
 void StartManager::awake() {
   Instance = this;
   tb::Time::scale = 1.0f;
-  loadLevel = Preferences::getInt("ToLevel") == 1;
+  loadLevel = Preferences::getInt("ToLevel") == 1 || RAMMode::toLevels;
+  RAMMode::toLevels = false;
   firstTimePlayGame = Preferences::getInt("FirstTimePlayGame") != 1;
   if (firstTimePlayGame) firstStartInitialisation();
   CoinManager::GetCoin();

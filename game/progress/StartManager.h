@@ -8,7 +8,7 @@
 class FadeScript;
 
 // The menu scene's manager. Its creation sets the time scale to 1, notes whether the menu
-// opens on the level grid ("ToLevel"), runs the first-start initialisation of a new install
+// opens on the level grid ("ToLevel", or a match's levels button through RAMMode), runs the first-start initialisation of a new install
 // and loads the coin balance; then it switches the menu's panels, each switch dressed with a
 // fade and a dash of the menu camera.
 class StartManager : public tb::Behaviour {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/match/Booster_Item.h"
 #include "game/progress/CoinManager.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -71,14 +72,18 @@ TEST_F(MenuTest, TodaysSlotPaysOnceAndThePanelClosesInRealTime) {
   click("/Canvas/Daily/Window/Panel/Slot3", 0);
   click("/Canvas/Daily/Window/Panel/Slot3", 0);
   EXPECT_EQ(CoinManager::coin, 50);
+  world->step();
   EXPECT_EQ(text("/Canvas/TopBar/Coins/Value"), "50");
+  auto shops = world->runtime().findAllOfType<Booster_Item>(true);  // the shop is closed, its label kept up
+  ASSERT_EQ(shops.size(), 1u);
+  EXPECT_EQ(shops[0]->txtCoin->text, "50");
   EXPECT_FALSE(P::hasPendingWrites());
   const P::Values stored = onDisk(file);
   EXPECT_EQ(stored.at("COIN"), P::Value(50));
   for (int slot = 1; slot <= 6; ++slot)
     EXPECT_EQ(stored.at("Day " + std::to_string(slot)), P::Value(slot == 3 ? 1 : 0)) << "slot " << slot;
 
-  world->advanceRealTime(1.4);
+  world->advanceRealTime(1.38);
   EXPECT_TRUE(shown("/Canvas/Daily/Window"));
   world->advanceRealTime(0.15);
   EXPECT_FALSE(shown("/Canvas/Daily/Window"));

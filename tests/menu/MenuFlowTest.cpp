@@ -206,6 +206,16 @@ TEST_F(MenuTest, ToLevelOpensTheGridOfTheCurrentMode) {
   EXPECT_FALSE(shown("/Canvas/GUIStart"));
   EXPECT_EQ(text("/Canvas/GUISelect/Heading"), "Classic");
   EXPECT_TRUE(shown("/Canvas/GUISelect/Grid/Level12"));
+
+  // A match's levels button asks for the grid once, through the process-wide record.
+  for (bool asked : {true, false}) {
+    newWorld();
+    RAMMode::toLevels = asked;
+    openMenu(kPlayed);
+    EXPECT_EQ(shown("/Canvas/GUISelect"), asked);
+    EXPECT_EQ(shown("/Canvas/GUIStart"), !asked);
+    EXPECT_FALSE(RAMMode::toLevels);
+  }
 }
 
 TEST_F(MenuTest, ExitAsksFirstAndYesQuits) {
@@ -224,7 +234,7 @@ TEST_F(MenuTest, OptionsAndBoostersOpenOverTheStartPanelAndClose) {
   openMenu(kPlayed);
   for (auto [open, panel, close] :
        {std::tuple{"/Canvas/GUIStart/Options", "/Canvas/GUIOptions", "/Canvas/GUIOptions/Window/Close"},
-        std::tuple{"/Canvas/GUIStart/Boosters", "/Canvas/GUIBoosters", "/Canvas/GUIBoosters/Window/Close"}}) {
+        std::tuple{"/Canvas/GUIStart/Boosters", "/Canvas/GUIBoosters", "/Canvas/GUIBoosters/Panel/Close"}}) {
     click(open);
     EXPECT_TRUE(shown(panel)) << panel;
     key(K::Submit);
@@ -237,4 +247,5 @@ TEST_F(MenuTest, OptionsAndBoostersOpenOverTheStartPanelAndClose) {
 
 }  // namespace
 }  // namespace tb::test
+
 
