@@ -286,6 +286,7 @@ void GUIManager::click_ToLevels() {
 Routine GUIManager::delayLoad_ToLevel() {
   co_await waitRealSeconds(0.15);
   if (BadLogic::win && !endMode) RAMMode::openCurrentLevel();
+  RAMMode::toLevels = true;  // the menu opens on the level grid
   SceneManager::load(kMenuBuildIndex);
 }
 

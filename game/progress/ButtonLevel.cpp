@@ -8,6 +8,7 @@
 #include "game/progress/RAMMode.h"
 #include "game/progress/SelectModeManager.h"
 #include "game/progress/StartManager.h"
+#include "game/settings/MusicManager.h"
 
 using tb::Preferences;
 
@@ -64,6 +65,7 @@ void ButtonLevel::OnClickButton() {
 }
 
 tb::Routine ButtonLevel::loadLevel() {
+  if (MusicManager::Instance) MusicManager::Instance->stopMusic();
   RAMMode::nameMode = key;
   RAMMode::nameLevel = std::to_string(currentLevel);
   RAMMode::keyModeNext = SelectModeManager::Instance ? SelectModeManager::Instance->GetKeyNextMode(key) : "";

@@ -7,6 +7,7 @@
 #include "game/progress/RAMMode.h"
 #include "game/progress/SelectModeManager.h"
 #include "game/progress/StartManager.h"
+#include "game/settings/MusicManager.h"
 
 using tb::Preferences;
 
@@ -36,6 +37,7 @@ void ContinueScript::OnClickContinue() {
 }
 
 tb::Routine ContinueScript::resume() {
+  if (MusicManager::Instance) MusicManager::Instance->stopMusic();
   RAMMode::nameMode = modeName;
   RAMMode::nameLevel = std::to_string(levelName);
   RAMMode::replay = false;

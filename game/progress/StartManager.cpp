@@ -15,6 +15,7 @@
 #include "game/progress/LevelManager.h"
 #include "game/progress/RAMMode.h"
 #include "game/progress/SelectModeManager.h"
+#include "game/settings/MusicManager.h"
 
 using tb::Preferences;
 
@@ -51,6 +52,7 @@ void StartManager::start() {
       LevelManager::Instance->_setInfo(SelectModeManager::Instance->GetInfoMode(RAMMode::nameMode));
     activeLevelManager();
   }
+  if (MusicManager::Instance) MusicManager::Instance->playClipBG();
   CoinManager::GetToltalStar();
 }
 
@@ -150,6 +152,7 @@ void StartManager::click_2Player() {
 }
 
 tb::Routine StartManager::loadScene(const char* scene) {
+  if (MusicManager::Instance) MusicManager::Instance->stopMusic();
   co_await tb::waitRealSeconds(0.25);
   if (!object().runtime().content() || object().runtime().content()->hasScene(scene)) {
     tb::SceneManager::load(scene);
