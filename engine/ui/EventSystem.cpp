@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchJoystick.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -228,6 +229,8 @@ void EventSystem::navigate(MoveDirection d) {
 }
 
 void EventSystem::keyPressed(Key key) {
+  const bool direction = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+  if (direction && runtime_.findOfType<TouchJoystick>()) return;  // a joystick on screen: these keys steer
   if (key != Key::Back) keysInUse_ = true;
   switch (key) {
     case Key::Back:

@@ -28,7 +28,8 @@ enum class MoveDirection;
 // Each pointer (the mouse, each finger) is followed on its own.
 //
 // Keys move a focus between the interactable buttons that can be seen (not covered by
-// another widget): arrows, the d-pad or the left stick by direction, Tab and Shift+Tab in
+// another widget): arrows, the d-pad or the left stick by direction (unless an on-screen
+// joystick is active: then they steer), Tab and Shift+Tab in
 // reading order. Submit (Enter, Space, the pad's A) presses the focused one, and Escape or
 // the pad's B or back button raise onBack. While keys steer, a mark frames the focus, and a
 // focus that gets hidden or covered (a panel change) moves to the top-left widget in view.
@@ -76,6 +77,8 @@ class EventSystem : public System {
   // state; the runtime's render system is given the platform notice to draw.
   void layout();
   void pollInput() override { layout(); }
+  // A new scene starts without the focus mark, until a key asks for it.
+  void sceneLoaded() override { keysInUse_ = false; }
 
  private:
   struct Pointer {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "engine/core/Transform.h"
+#include "engine/input/TouchJoystick.h"
 #include "engine/render/Fadable.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -401,6 +402,12 @@ TEST_F(UiFixture, TabAndTheStickStepTheFocusAndAHiddenFocusMovesToWhatIsInView) 
   a->object().setActive(true);
   c->object().setActive(false);
   world.step();
+  EXPECT_EQ(events.selected(), c);
+
+  // With an on-screen joystick (a fight) the direction keys steer and leave the focus alone.
+  world.create("Joystick")->addComponent<TouchJoystick>();
+  events.keyPressed(EventSystem::Key::Down);
+  EXPECT_FALSE(events.focusShown());
   EXPECT_EQ(events.selected(), c);
 }
 
