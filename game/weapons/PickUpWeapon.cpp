@@ -21,8 +21,7 @@ void PickUpWeapon::start() {
   movement = object().getComponentInParent<MovementScript>();
   health = object().getComponentInParent<HealthScript>();
   swapColor = object().getComponent<SwapColorOnHit>();
-  Vec3 at = pointWeapon ? pointWeapon->transform().position() : transform().position();
-  triggerFixWeapon = instantiate("TriggerFixWeapon", at, transform().rotation(), &object());
+  triggerFixWeapon = instantiate("TriggerFixWeapon", weaponPoint(), transform().rotation(), &object());
   if (triggerFixWeapon) {
     triggerFixWeapon->tag = object().tag;
     triggerFixWeapon->setActive(false);
@@ -36,13 +35,16 @@ void PickUpWeapon::takeOnTouch(Collision& collision) {
   StickWeaponScript* weapon = touched->isNunchakeChil && touched->stickParent ? touched->stickParent.get() : touched;
   // The hand remembers the weapon it really holds (a nunchaku's handle), so it stays busy while holding it.
   stickWeapon = weapon;
-  Vec3 at = pointWeapon ? pointWeapon->transform().position() : transform().position();
-  weapon->SetupStick(rg2d, at, layerName, ofPlayer, movement.get(), this, swapColor.get(), isLeft);
+  weapon->SetupStick(rg2d, weaponPoint(), layerName, ofPlayer, movement.get(), this, swapColor.get(), isLeft);
   picked = true;
   if (triggerFixWeapon) {
     triggerFixWeapon->setActive(true);
     startRoutine(hideTriggerFix());
   }
+}
+
+Vec3 PickUpWeapon::weaponPoint() const {
+  return pointWeapon ? pointWeapon->transform().position() : transform().position();
 }
 
 Routine PickUpWeapon::hideTriggerFix() {

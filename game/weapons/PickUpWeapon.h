@@ -41,6 +41,7 @@ class PickUpWeapon : public tb::Behaviour {
 
  private:
   void takeOnTouch(tb::Collision& collision);
+  tb::Vec3 weaponPoint() const;
   tb::Routine release();
   tb::Routine hideTriggerFix();
 };
