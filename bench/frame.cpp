@@ -274,8 +274,8 @@ class TableReporter : public benchmark::ConsoleReporter {
                   (row->frameUs - step) / (c.enemies + 1), row->counters.at("allocs"));
     }
     std::printf("\n");
-    target("3 enemies: frame ÷ step", ratio("3_enemies"), 1.10);
-    target("10 enemies: frame ÷ step", ratio("10_enemies"), 1.08);
+    if (const Row* r = findName("3_enemies")) target("3 enemies: frame ÷ step", r->counters.at("ratio"), 1.10);
+    if (const Row* r = findName("10_enemies")) target("10 enemies: frame ÷ step", r->counters.at("ratio"), 1.08);
     if (const Row *pooled = findName("10_enemies_40_pooled"), *alone = findName("10_enemies"); pooled && alone)
       target("10 enemies + 40 pooled ÷ 10 enemies alone", pooled->frameUs / alone->frameUs, 1.02);
     if (const Row* r = findName("3_enemies")) target("3 enemies: ns per live component", r->counters.at("ns_per_live"), 30);
@@ -298,10 +298,6 @@ class TableReporter : public benchmark::ConsoleReporter {
   const Row* findName(const std::string& name) const {
     auto it = rows_.find("BM_Frame/" + name);
     return it == rows_.end() ? nullptr : &it->second;
-  }
-  double ratio(const char* name) const {
-    const Row* r = findName(name);
-    return r ? r->counters.at("ratio") : 0;
   }
   static void target(const char* what, double value, double limit) {
     std::printf("%-48s %8.3f  target <= %.2f  %s\n", what, value, limit, value <= limit ? "met" : "NOT MET");

@@ -293,6 +293,7 @@ void PhysicsSystem::Impl::enableCollider(Collider& c) {
   fd.isSensor = c.isTrigger_;
   fd.userData.pointer = c.handle_;
   c.layer_ = c.object().layer();
+  c.listeners_.reserve(4);  // filled at its first contact, which should not reach the heap
   std::copy(std::begin(a.m), std::end(a.m), c.shapeKey_);
   c.body_ = rb;
   c.onBodyObject_ = rb && &rb->object() == &c.object();

@@ -145,10 +145,15 @@ void Canvas::fitScreen(Vec2 screen) {
 
 void Canvas::layout() {
   fitScreen(Screen::size());
-  std::vector<Slider*> sliders = object().getComponentsInChildren<Slider>();
-  for (Slider* s : sliders) s->updateVisuals();
-  for (RectTransform* r : object().getComponentsInChildren<RectTransform>()) r->sync();
-  for (Selectable* s : object().getComponentsInChildren<Selectable>()) s->applyLook();
+  sliders_.clear();
+  object().getComponentsInChildren<Slider>(sliders_);
+  for (Slider* s : sliders_) s->updateVisuals();
+  rects_.clear();
+  object().getComponentsInChildren<RectTransform>(rects_);
+  for (RectTransform* r : rects_) r->sync();
+  selectables_.clear();
+  object().getComponentsInChildren<Selectable>(selectables_);
+  for (Selectable* s : selectables_) s->applyLook();
 }
 
 void Canvas::draw(Painter& p) {
@@ -190,14 +195,22 @@ void Canvas::onDestroy() { std::erase(liveCanvases(), this); }
 
 std::vector<Canvas*> Canvas::drawOrder(const Runtime& runtime) {
   std::vector<Canvas*> out;
-  for (Canvas* c : liveCanvases())
-    if (&c->object().runtime() == &runtime && c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting))
-      out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  drawOrder(runtime, out);
+  return out;
+}
+
+void Canvas::drawOrder(const Runtime& runtime, std::vector<Canvas*>& out) {
+  out.clear();
+  auto before = [](const Canvas* a, const Canvas* b) {
     int la = SortingLayers::indexOrDefault(a->sortingLayer), lb = SortingLayers::indexOrDefault(b->sortingLayer);
     return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
-  });
-  return out;
+  };
+  // An insertion sort: stable, in place (no buffer, unlike stable_sort), and there are few canvases.
+  for (Canvas* c : liveCanvases())
+    if (&c->object().runtime() == &runtime && c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting)) {
+      out.push_back(c);
+      for (size_t i = out.size() - 1; i > 0 && before(out[i], out[i - 1]); --i) std::swap(out[i], out[i - 1]);
+    }
 }
 
 }  // namespace tb

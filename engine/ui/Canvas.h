@@ -9,6 +9,8 @@ namespace tb {
 
 class Runtime;
 class RectTransform;
+class Selectable;
+class Slider;
 
 // The root of a user-interface tree in screen space. A root canvas covers the screen
 // (Screen): its object sits at the screen's centre scaled by its CanvasScaler's factor, so
@@ -44,6 +46,8 @@ class Canvas : public Renderable {
 
   // Enabled canvases of this runtime that draw on their own, bottom first.
   static std::vector<Canvas*> drawOrder(const Runtime& runtime);
+  // The same into `out`, whose storage is reused from frame to frame.
+  static void drawOrder(const Runtime& runtime, std::vector<Canvas*>& out);
 
   void awake() override;
   void onEnable() override;
@@ -52,6 +56,9 @@ class Canvas : public Renderable {
 
  private:
   float scale_ = 1;
+  std::vector<Slider*> sliders_;  // layout's lists, kept for their storage
+  std::vector<RectTransform*> rects_;
+  std::vector<Selectable*> selectables_;
 };
 
 }  // namespace tb

@@ -348,7 +348,8 @@ void EventSystem::layout() {
     FocusMark::attach(*r, *this);
     noticeShownBy_ = r;
   }
-  for (Canvas* c : Canvas::drawOrder(runtime_))
+  Canvas::drawOrder(runtime_, canvases_);
+  for (Canvas* c : canvases_)
     if (c->isRoot()) c->layout();
   if (keysInUse_) keepFocusInView();
 }

@@ -11,6 +11,7 @@ union SDL_Event;
 
 namespace tb {
 
+class Canvas;
 class Graphic;
 class RenderSystem;
 class Runtime;
@@ -81,6 +82,7 @@ class EventSystem : public System {
   void sceneLoaded() override { keysInUse_ = false; }
 
  private:
+  std::vector<Canvas*> canvases_;  // layout's list, kept for its storage
   struct Pointer {
     Vec2 down;
     Ref<Selectable> press;
