@@ -239,7 +239,11 @@ void EventSystem::keyPressed(Key key) {
       break;
     case Key::Submit:
       if (Selectable* s = selected_.get(); s && reachable(*s)) s->submit();  // a covered button takes no key either
-      else if (!s) layout();  // nothing focused yet: the first press only shows where the focus is
+      else if (!s) {  // nothing focused yet: the first press only shows where the focus is
+        layout();
+        focusFirstInView();
+        keysInUse_ = true;  // asked for, even over a fight
+      }
       break;
     case Key::Next: cycle(true); break;
     case Key::Previous: cycle(false); break;

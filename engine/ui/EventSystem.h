@@ -101,6 +101,7 @@ class EventSystem : public System {
   void cycle(bool forward);
   void stickMoved(int axis, float value);
   void keepFocusInView();
+  void focusFirstInView();
 
   Runtime& runtime_;
   std::map<int, Pointer> pointers_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/TouchJoystick.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -61,6 +62,14 @@ void EventSystem::stickMoved(int axis, float value) {
 void EventSystem::keepFocusInView() {
   Selectable* cur = selected_.get();
   if (cur && reachable(*cur)) return;
+  if (runtime_.findOfType<TouchJoystick>()) {  // a fight took the screen over: no mark until a key asks
+    keysInUse_ = false;
+    return;
+  }
+  focusFirstInView();
+}
+
+void EventSystem::focusFirstInView() {
   std::vector<Selectable*> order = reachableSelectables(nullptr);
   if (!order.empty()) setSelected(order.front());  // nothing reachable (a fade covers all): keep it for later
 }

@@ -409,6 +409,16 @@ TEST_F(UiFixture, TabAndTheStickStepTheFocusAndAHiddenFocusMovesToWhatIsInView) 
   events.keyPressed(EventSystem::Key::Down);
   EXPECT_FALSE(events.focusShown());
   EXPECT_EQ(events.selected(), c);
+  // A panel closes in the fight: the focus is not moved to the HUD, Enter asks for it.
+  events.keyPressed(EventSystem::Key::Next);
+  a->object().setActive(false);
+  world.step();
+  EXPECT_FALSE(events.focusShown());
+  events.setSelected(nullptr);
+  a->object().setActive(true);
+  events.keyPressed(EventSystem::Key::Submit);
+  EXPECT_TRUE(events.focusShown());
+  EXPECT_EQ(events.selected(), a);
 }
 
 }  // namespace tb::test
