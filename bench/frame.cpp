@@ -276,8 +276,9 @@ class TableReporter : public benchmark::ConsoleReporter {
     std::printf("\n");
     if (const Row* r = findName("3_enemies")) target("3 enemies: frame ÷ step", r->counters.at("ratio"), 1.10);
     if (const Row* r = findName("10_enemies")) target("10 enemies: frame ÷ step", r->counters.at("ratio"), 1.08);
+    // As overhead over each case's own step: the step itself varies by several per cent between runs.
     if (const Row *pooled = findName("10_enemies_40_pooled"), *alone = findName("10_enemies"); pooled && alone)
-      target("10 enemies + 40 pooled ÷ 10 enemies alone", pooled->frameUs / alone->frameUs, 1.02);
+      target("10 enemies + 40 pooled ÷ 10 enemies alone", pooled->counters.at("ratio") / alone->counters.at("ratio"), 1.02);
     if (const Row* r = findName("3_enemies")) target("3 enemies: ns per live component", r->counters.at("ns_per_live"), 30);
     if (const Row* r = findName("10_enemies_40_pooled"))
       target("10 + 40 pooled: ns per live component", r->counters.at("ns_per_live"), 30);
