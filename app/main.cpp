@@ -33,6 +33,7 @@
 #include "game/progress/CoinManager.h"
 #include "game/progress/RAMMode.h"
 #include "game/fighter/Autopilot.h"
+#include "game/fighter/FightMeter.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ struct Options {
 void addSystems(tb::Runtime& runtime, const Options& options) {
   runtime.addSystem(std::make_unique<tb::InputSystem>(runtime));
   if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
+  if (options.headless) runtime.addSystem(std::make_unique<FightMeter>(runtime));
   runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
   tb::EventSystem::install(runtime);
   if (!options.presses.empty()) {

@@ -1,0 +1,106 @@
+#include "game/fighter/FightMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/RunSummary.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/fighter/BadLogic.h"
+#include "game/fighter/HealthScript.h"
+
+using namespace tb;
+
+namespace {
+[[maybe_unused]] const bool registered = RunSummary::add("fight", [] {
+  const FightMeter* meter = FightMeter::current();
+  return meter ? meter->summary() : nlohmann::json();
+});
+
+double rounded(double v) { return std::round(v * 1000) / 1000; }
+}  // namespace
+
+FightMeter::FightMeter(Runtime& runtime) : runtime_(runtime) { current_ = this; }
+
+FightMeter::~FightMeter() {
+  if (current_ == this) current_ = nullptr;
+}
+
+void FightMeter::sceneLoaded() {
+  platforms_.clear();
+  fighters_.clear();
+  fightStart_ = wonAt_ = lostAt_ = -1;
+  for (BoxCollider* box : runtime_.findAllOfType<BoxCollider>())
+    if (box->object().tag == "platform" && !box->isTrigger()) platforms_.emplace_back(box);
+}
+
+FightMeter::Fighter& FightMeter::fighter(HealthScript& health) {
+  for (Fighter& f : fighters_)
+    if (f.health.get() == &health) return f;
+  // Fighters enter the scene upright, so the height of all their shapes is head to foot.
+  float low = std::numeric_limits<float>::max(), high = -low;
+  std::vector<Collider*> shapes;
+  health.object().getComponentsInChildren<Collider>(shapes);
+  for (Collider* c : shapes) {
+    if (c->isTrigger()) continue;
+    low = std::min(low, c->bounds().min.y);
+    high = std::max(high, c->bounds().max.y);
+  }
+  Fighter& f = fighters_.emplace_back();
+  f.health = &health;
+  f.height = high > low ? high - low : 0;
+  f.player = health.object().tag == "Player";
+  return f;
+}
+
+float FightMeter::clearance(Vec2 at) const {
+  float best = std::numeric_limits<float>::max();
+  for (const Ref<BoxCollider>& ref : platforms_) {
+    const BoxCollider* box = ref.get();
+    if (!box || !box->simulated()) continue;
+    const Bounds b = box->bounds();
+    const float dx = std::max({b.min.x - at.x, 0.0f, at.x - b.max.x});
+    const float dy = std::max({b.min.y - at.y, 0.0f, at.y - b.max.y});
+    best = std::min(best, std::sqrt(dx * dx + dy * dy));
+  }
+  return best;
+}
+
+void FightMeter::pollInput() {
+  // This runs at the start of a frame and looks at the state the last frame left.
+  if (BadLogic::win && wonAt_ < 0) wonAt_ = Time::realtime;
+  if (BadLogic::lose && lostAt_ < 0) lostAt_ = Time::realtime;
+  if (Time::delta <= 0 || BadLogic::win || BadLogic::lose) return;
+  if (fightStart_ < 0) fightStart_ = Time::realtime - Time::unscaledDelta;
+  scratch_.clear();
+  for (SceneObject* root : runtime_.roots()) root->getComponentsInChildren<HealthScript>(scratch_);
+  for (HealthScript* health : scratch_) {
+    if (health->deathed) continue;
+    const SceneObject* chest = health->object().findChild("1Quad_Nect ");
+    if (!chest) continue;
+    Fighter& f = fighter(*health);
+    ++f.samples;
+    if (clearance(chest->transform().position().xy()) > f.height) ++f.airborne;
+  }
+}
+
+nlohmann::json FightMeter::summary() const {
+  long samples = 0, airborne = 0, playerSamples = 0, playerAirborne = 0;
+  for (const Fighter& f : fighters_) {
+    samples += f.samples;
+    airborne += f.airborne;
+    if (f.player) {
+      playerSamples += f.samples;
+      playerAirborne += f.airborne;
+    }
+  }
+  nlohmann::json out = nlohmann::json::object();
+  out["airShare"] = samples ? rounded(double(airborne) / double(samples)) : 0.0;
+  out["playerAirShare"] = playerSamples ? rounded(double(playerAirborne) / double(playerSamples)) : 0.0;
+  auto after = [this](double at) { return at >= 0 && fightStart_ >= 0 ? nlohmann::json(rounded(at - fightStart_)) : nlohmann::json(); };
+  out["wonAfter"] = after(wonAt_);
+  out["lostAfter"] = after(lostAt_);
+  return out;
+}

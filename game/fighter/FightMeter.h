@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+
+namespace tb {
+class Runtime;
+class BoxCollider;
+}  // namespace tb
+class HealthScript;
+
+// Measures a headless fight for its summary line: the share of time the living fighters'
+// chests float more than one body height from every platform, and how long after the
+// fight began it was won or lost. Only frames where scaled time runs count as fight.
+class FightMeter : public tb::System {
+ public:
+  explicit FightMeter(tb::Runtime& runtime);
+  ~FightMeter() override;
+  void pollInput() override;
+  void sceneLoaded() override;
+  nlohmann::json summary() const;
+  // The meter of the running program, if it has one.
+  static const FightMeter* current() { return current_; }
+
+ private:
+  struct Fighter {
+    tb::Ref<HealthScript> health;
+    float height = 0;  // head to foot, measured when first seen
+    long samples = 0, airborne = 0;
+    bool player = false;
+  };
+  Fighter& fighter(HealthScript& health);
+  float clearance(tb::Vec2 at) const;
+
+  static inline FightMeter* current_ = nullptr;
+  tb::Runtime& runtime_;
+  std::vector<tb::Ref<tb::BoxCollider>> platforms_;
+  std::vector<Fighter> fighters_;
+  std::vector<HealthScript*> scratch_;
+  double fightStart_ = -1, wonAt_ = -1, lostAt_ = -1;
+};
