@@ -10,9 +10,14 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
 OUTLINE = "#0b0d14"
-# a light pull keeps fighters floating where they can swing at each other, rather than
-# pinned to the floor kicking from where they lie
-GRAVITY = 0.4
+# a faint pull, so fighters drift across the middle line and tumble as it flips, rather than
+# falling to the floor and fighting from where they lie
+GRAVITY = 0.1
+# the core's drag: knockbacks and drifts die out within a second, so fighters float
+CORE_DRAG = 5.0
+# limbs that kick off any platform they land on, so no fight settles on a floor or ceiling
+BUMPER_LIMBS = ("1Quad_Nect ", "HeadPlayer", "3Quad_Leg_Left (1)", "3Quad_Leg_Right (1)")
+BUMPER_POWER = 1000.0
 
 # name, shape, centre, size (w, h) or radius, joined to, tag/attack role, extras
 LIMBS = [
@@ -103,6 +108,9 @@ def limb(d, kind):
         swap["isLeg"] = True
         swap["LegLess"] = "@" + d["leg"]
     comps.append(swap)
+    if d["name"] in BUMPER_LIMBS:
+        # the push points from the platform's centre through the contact, away from the surface
+        comps.append({"type": "BodyScript", "nameTag": "platform", "power": -BUMPER_POWER})
     if "attack" in d:
         comps.append({"type": "TypeAttack", "typeAttack": d["attack"]})
     if "part" not in d or "point" in d:
@@ -127,7 +135,7 @@ def limb(d, kind):
 def fighter(kind):
     side = kind["side"]
     root_comps = [
-        {"type": "RigidBody", "mass": kind["coreMass"], "inertia": 0.6, "linearDrag": 0.4, "angularDrag": 2.0},
+        {"type": "RigidBody", "mass": kind["coreMass"], "inertia": 0.6, "linearDrag": CORE_DRAG, "angularDrag": 2.0},
         {"type": "SetupScript", "colorNormal": kind["color"], "colorHit": kind["hit"], "coloHitA": "#ffffff",
          "nameLayer_body": side, "timedelay": 0.12, "fix_nameOfLayer": kind["layer"], "autoAttack": True,
          "ratioAttack": kind["ratioAttack"]},
@@ -150,7 +158,7 @@ def enemy(range_attack):
 
 
 # Enemy kinds differ in size, colour, toughness, speed and how far they keep off the
-# player (rangeAttack). A fighter's zone is where the other side's limbs start their
+# player (rangeAttack: a little more than arm's reach, so they dart in and out of blows). A fighter's zone is where the other side's limbs start their
 # automatic swings, so the player's is small and a big enemy's is large.
 KINDS = {
     "fighters/Player": dict(name="Player", side="Player", layer="Player1", color="#3ec1ff", hit="#ff5a3c",
@@ -159,15 +167,15 @@ KINDS = {
     # the brawler: middle of the road
     "fighters/Enemy": dict(name="Enemy", side="Enemy", layer="Enemy1", color="#ff9f2e", hit="#e8202f",
                            moveSpeed=9, power=95, lock=0.45, health=10, coreMass=1.4, zone=2.6, ratioAttack=65,
-                           driver=enemy(8)),
+                           driver=enemy(5.6)),
     # the heavy: big, slow and tough, keeps farthest off and hits harder
     "fighters/EnemyHeavy": dict(name="EnemyHeavy", side="Enemy", layer="Enemy2", color="#9b6bff", hit="#e8202f",
                                 moveSpeed=6.5, power=130, lock=0.3, health=16, coreMass=2.0, zone=3.0,
-                                ratioAttack=70, scale=1.18, driver=enemy(9)),
+                                ratioAttack=70, scale=1.18, driver=enemy(6.3)),
     # the quick one: small, fast and fragile, comes in close
     "fighters/EnemyQuick": dict(name="EnemyQuick", side="Enemy", layer="Enemy3", color="#74d84a", hit="#e8202f",
                                 moveSpeed=12.5, power=75, lock=0.55, health=6, coreMass=1.0, zone=2.4,
-                                ratioAttack=60, scale=0.86, driver=enemy(7)),
+                                ratioAttack=60, scale=0.95, driver=enemy(4.9)),
 }
 
 

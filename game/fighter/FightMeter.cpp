@@ -72,15 +72,16 @@ void FightMeter::pollInput() {
   // This runs at the start of a frame and looks at the state the last frame left.
   if (BadLogic::win && wonAt_ < 0) wonAt_ = Time::realtime;
   if (BadLogic::lose && lostAt_ < 0) lostAt_ = Time::realtime;
-  if (Time::delta <= 0 || BadLogic::win || BadLogic::lose) return;
-  if (fightStart_ < 0) fightStart_ = Time::realtime - Time::unscaledDelta;
+  const bool fighting = Time::delta > 0 && !BadLogic::win && !BadLogic::lose;
+  if (fighting && fightStart_ < 0) fightStart_ = Time::realtime - Time::unscaledDelta;
   scratch_.clear();
   for (SceneObject* root : runtime_.roots()) root->getComponentsInChildren<HealthScript>(scratch_);
   for (HealthScript* health : scratch_) {
-    if (health->deathed) continue;
     const SceneObject* chest = health->object().findChild("1Quad_Nect ");
     if (!chest) continue;
     Fighter& f = fighter(*health);
+    f.dame = health->dame;
+    if (!fighting || health->deathed) continue;
     ++f.samples;
     if (clearance(chest->transform().position().xy()) > f.height) ++f.airborne;
   }
@@ -88,19 +89,29 @@ void FightMeter::pollInput() {
 
 nlohmann::json FightMeter::summary() const {
   long samples = 0, airborne = 0, playerSamples = 0, playerAirborne = 0;
+  int playerDame = 0, enemyDame = 0;
   for (const Fighter& f : fighters_) {
     samples += f.samples;
     airborne += f.airborne;
     if (f.player) {
       playerSamples += f.samples;
       playerAirborne += f.airborne;
+      playerDame += f.dame;
+    } else {
+      enemyDame += f.dame;
     }
   }
   nlohmann::json out = nlohmann::json::object();
   out["airShare"] = samples ? rounded(double(airborne) / double(samples)) : 0.0;
   out["playerAirShare"] = playerSamples ? rounded(double(playerAirborne) / double(playerSamples)) : 0.0;
-  auto after = [this](double at) { return at >= 0 && fightStart_ >= 0 ? nlohmann::json(rounded(at - fightStart_)) : nlohmann::json(); };
-  out["wonAfter"] = after(wonAt_);
-  out["lostAfter"] = after(lostAt_);
+  // A match decided in the last frame has not been seen by a frame start yet.
+  auto after = [this](double at, bool decided) {
+    if (at < 0 && decided) at = Time::realtime;
+    return at >= 0 && fightStart_ >= 0 ? nlohmann::json(rounded(at - fightStart_)) : nlohmann::json();
+  };
+  out["playerDame"] = playerDame;
+  out["enemyDame"] = enemyDame;
+  out["wonAfter"] = after(wonAt_, BadLogic::win);
+  out["lostAfter"] = after(lostAt_, BadLogic::lose);
   return out;
 }

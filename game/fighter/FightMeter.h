@@ -15,7 +15,7 @@ class HealthScript;
 
 // Measures a headless fight for its summary line: the share of time the living fighters'
 // chests float more than one body height from every platform, and how long after the
-// fight began it was won or lost. Only frames where scaled time runs count as fight.
+// fight began it was won or lost, and the damage each side took. Only frames where scaled time runs count as fight.
 class FightMeter : public tb::System {
  public:
   explicit FightMeter(tb::Runtime& runtime);
@@ -31,6 +31,7 @@ class FightMeter : public tb::System {
     tb::Ref<HealthScript> health;
     float height = 0;  // head to foot, measured when first seen
     long samples = 0, airborne = 0;
+    int dame = 0;  // the damage it had when last seen
     bool player = false;
   };
   Fighter& fighter(HealthScript& health);

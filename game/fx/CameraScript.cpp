@@ -96,10 +96,11 @@ void CameraScript::lateUpdate() {
   target = {(xMax + playerPos.x) / static_cast<float>(countIndex), (yMax + playerPos.y) / static_cast<float>(countIndex),
             -10.0f};
   if (tb::Vec3::distance(camPos, playerPos) > tb::Vec3::distance(camPos, point_Cam_check)) point_Cam_check = playerPos;
+  target = keepInBounds(target);
 
   if (styleA) {
     // A fixed share per frame, so slow motion does not slow the glide.
-    cam.setPosition(tb::Vec3::lerp(camPos, target, 0.05f));
+    cam.setPosition(keepInBounds(tb::Vec3::lerp(camPos, target, 0.05f)));
     if (!blockStyleA) {
       blockStyleA = true;
       startRoutine(endCheck());
@@ -110,6 +111,18 @@ void CameraScript::lateUpdate() {
   }
   contact = tb::Vec3::distance(cam.position(), target) <= 0.05f;
   if (SlowMotionScript::Instance) SlowMotionScript::Instance->lookedPlayer = check(point_Cam_check);
+}
+
+tb::Vec3 CameraScript::keepInBounds(tb::Vec3 p) const {
+  if (!(viewBoundsMax.x > viewBoundsMin.x && viewBoundsMax.y > viewBoundsMin.y)) return p;
+  const tb::Camera* cam = tb::Camera::main(object().runtime());
+  if (!cam) return p;
+  // A view wider than the bounds stays centred on them along that axis.
+  const tb::Vec2 half = cam->viewSize() * 0.5f;
+  auto keep = [](float v, float lo, float hi, float h) {
+    return hi - lo <= 2 * h ? (lo + hi) * 0.5f : std::clamp(v, lo + h, hi - h);
+  };
+  return {keep(p.x, viewBoundsMin.x, viewBoundsMax.x, half.x), keep(p.y, viewBoundsMin.y, viewBoundsMax.y, half.y), p.z};
 }
 
 tb::Routine CameraScript::endCheck() {
@@ -123,5 +136,8 @@ tb::Routine CameraScript::endCheck() {
 }
 
 TB_COMPONENT(CameraScript) {
-  type.field("enemiesManager", &CameraScript::enemiesManager).field("OldTV", &CameraScript::OldTV);
+  type.field("enemiesManager", &CameraScript::enemiesManager)
+      .field("OldTV", &CameraScript::OldTV)
+      .field("viewBoundsMin", &CameraScript::viewBoundsMin)
+      .field("viewBoundsMax", &CameraScript::viewBoundsMax);
 }

@@ -31,6 +31,9 @@ class CameraScript : public tb::Behaviour {
   float yMax = 0;
   int countIndex = 0;
   bool contact = true;
+  // The world rectangle the view stays inside (the arena's outer edges); unset when max <= min.
+  tb::Vec2 viewBoundsMin;
+  tb::Vec2 viewBoundsMax;
 
   void start() override;
   void lateUpdate() override;
@@ -48,5 +51,7 @@ class CameraScript : public tb::Behaviour {
 
  private:
   tb::Routine endCheck();
+  // The camera position nearest to `p` whose whole view lies inside the view bounds.
+  tb::Vec3 keepInBounds(tb::Vec3 p) const;
   void startSmooth();
 };

@@ -43,7 +43,18 @@ TEST(ClassicFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {
     for (const char* key : {"health", "dame", "alive"}) ASSERT_TRUE(r["player"].contains(key)) << key;
     bool win = r["win"], lose = r["lose"];
     EXPECT_FALSE(win && lose) << r.dump();
+    // The fight's measures: shares of time, and the moment it was decided.
+    const nlohmann::json& m = r["fight"];
+    ASSERT_TRUE(m.is_object()) << r.dump();
+    for (const char* key : {"airShare", "playerAirShare"}) {
+      EXPECT_GE(m[key].get<double>(), 0.0) << key;
+      EXPECT_LE(m[key].get<double>(), 1.0) << key;
+    }
+    EXPECT_EQ(m["wonAfter"].is_number(), win) << m.dump();
+    EXPECT_EQ(m["lostAfter"].is_number(), lose) << m.dump();
     if (win) {
+      EXPECT_GT(m["wonAfter"].get<double>(), 0.0);
+      EXPECT_LE(m["wonAfter"].get<double>(), 60.0);
       EXPECT_EQ(r["enemiesAlive"], 0) << r.dump();
     }
     if (lose) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,52 @@ TEST(CameraScript, ViewTestIsStrictlyInsideTheLowerLeftPartOfTheView) {
   EXPECT_TRUE(cam->check({11.9f, 11.9f, 0}));
   EXPECT_FALSE(cam->check({1.9f, 1.9f, 0}));
   Screen::resetForTests();
+}
+
+TEST(CameraScript, KeepsTheWholeViewInsideTheArenaBounds) {
+  struct Case {
+    const char* name;
+    Vec2 boundsMin, boundsMax;
+    Vec3 player;
+    Vec2 camera;
+  };
+  // A 16 x 9 view (size 4.5 on a 1600 x 900 screen): half 8 x 4.5.
+  const Vec2 half{8, 4.5f};
+  const std::vector<Case> cases = {
+      {"unset bounds follow the aim", {0, 0}, {0, 0}, {30, -20, 0}, {30, -20}},
+      {"inside", {-20, -10}, {20, 10}, {3, -2, 0}, {3, -2}},
+      {"past the right wall", {-20, -10}, {20, 10}, {18, 0, 0}, {12, 0}},
+      {"below the floor and past the left wall", {-20, -10}, {20, 10}, {-30, -9, 0}, {-12, -5.5f}},
+      {"bounds as tall as the view hold it level", {-20, -4.5f}, {20, 4.5f}, {5, 4, 0}, {5, 0}},
+      {"bounds narrower than the view centre it", {-2, -10}, {6, 10}, {-9, 1, 0}, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    Screen::setSize(1600, 900);
+    Fight f(w, c.player, {});
+    f.cam->object().tag = "MainCamera";
+    f.cam->object().addComponent<Camera>()->orthographicSize = 4.5f;
+    f.cam->viewBoundsMin = c.boundsMin;
+    f.cam->viewBoundsMax = c.boundsMax;
+    const bool bounded = c.boundsMax.x > c.boundsMin.x;
+    // Every frame of the glide, not only its end, shows nothing past the bounds.
+    auto allowed = [](float v, float lo, float hi, float h) {
+      return hi - lo <= 2 * h ? std::fabs(v - (lo + hi) / 2) < 1e-3f : v >= lo + h - 1e-3f && v <= hi - h + 1e-3f;
+    };
+    for (int i = 0; i < 1200 && (i == 0 || f.cam->styleA); ++i) {
+      w.step();
+      if (bounded) {
+        ASSERT_TRUE(allowed(f.camPos().x, c.boundsMin.x, c.boundsMax.x, half.x)) << "frame " << i << " x " << f.camPos().x;
+        ASSERT_TRUE(allowed(f.camPos().y, c.boundsMin.y, c.boundsMax.y, half.y)) << "frame " << i << " y " << f.camPos().y;
+      }
+    }
+    EXPECT_FALSE(f.cam->styleA) << "the kept aim is reached, so the glide ends";
+    EXPECT_NEAR(f.camPos().x, c.camera.x, 1e-3f);
+    EXPECT_NEAR(f.camPos().y, c.camera.y, 1e-3f);
+    EXPECT_FLOAT_EQ(f.camPos().z, -10);
+    Screen::resetForTests();
+  }
 }
 
 }  // namespace
