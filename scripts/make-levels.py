@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Writes the campaign's level scenes, content/scenes/<Mode>_<n>.json, and their build order.
+
+Each level is a designed arena (its width, floating ledges, spike strips, weapons) and a
+roster of enemies, on the shared parts of a match scene (effects, camera, match interface)
+taken from Classic_1.json, which this script also writes. Run it after changing the table
+or the shared parts of Classic_1: python3 scripts/make-levels.py [--out DIR]
+"""
+import argparse
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+# The view is 32 high at the fight's zoom (16); the arena's inside is 29 high, so the camera
+# sees floor to ceiling, with its thick surround filling any view wider than the arena.
+HEIGHT = 29
+SURROUND = 40
+RIM = 1.5  # how much of the floor, ceiling and walls the view may show
+FLOOR = "#4b5778"
+LEDGE = "#65739a"
+KINDS = {"B": "fighters/Enemy", "H": "fighters/EnemyHeavy", "Q": "fighters/EnemyQuick"}
+# Objects a level designs; every other object of Classic_1 is shared by all levels.
+DESIGNED = ("Backdrop", "Arena", "Hazards", "Weapons", "BulletPool", "Player")
+WEAPON_KINDS = ("Stick", "Baton", "Dagger", "Sword", "Nunchaku", "Axe", "Pistol", "MachinePistol")
+
+
+def box(name, x, y, w, h, color):
+    return {"name": name, "tag": "platform", "layer": "Platform", "position": [x, y],
+            "components": [{"type": "BoxCollider", "size": [w, h]}],
+            "children": [{"name": "Look", "scale": [w, h], "components": [
+                {"type": "SpriteRenderer", "sprite": "box", "color": color, "sortingLayer": "Arena",
+                 "orderInLayer": 0}]}]}
+
+
+def arena(width, ledges):
+    h, t = HEIGHT, SURROUND
+    parts = [box("Floor", 0, -h / 2 - t / 2, width + 2 * t, t, FLOOR),
+             box("Ceiling", 0, h / 2 + t / 2, width + 2 * t, t, FLOOR),
+             box("WallLeft", -width / 2 - t / 2, 0, t, h, FLOOR),
+             box("WallRight", width / 2 + t / 2, 0, t, h, FLOOR)]
+    parts += [box(f"Ledge {i + 1}", x, y, w, 0.8, LEDGE) for i, (x, y, w) in enumerate(ledges)]
+    return {"name": "Arena", "children": parts}
+
+
+def spikes(strips):
+    """Strips of spikes along the floor ("F"), the ceiling ("C") or a wall ("L", "R"), by centre and count."""
+    out = []
+    for side, at, count in strips:
+        for k in range(count):
+            off = (k - (count - 1) / 2) * 6
+            if side in "FC":
+                y = -HEIGHT / 2 + 0.35 if side == "F" else HEIGHT / 2 - 0.35
+                pose = dict(position=[at + off, y], rotation=0 if side == "F" else 180)
+            else:
+                pose = dict(position=[None, at + off], rotation=-90 if side == "L" else 90)
+            out.append(dict(name=f"Spikes {side}{len(out) + 1}", template="hazards/Spikes", **pose))
+    return out
+
+
+def level(spec, shared):
+    w = spec["width"]
+    for s in (h := spikes(spec.get("spikes", []))):
+        if s["position"][0] is None:
+            s["position"][0] = -w / 2 + 0.35 if s["rotation"] == -90 else w / 2 - 0.35
+    objs = [{"name": "Backdrop", "position": [0, 0, 5], "scale": [w, HEIGHT], "components": [
+        {"type": "SpriteRenderer", "sprite": "box", "color": spec.get("backdrop", "#222a40"),
+         "sortingLayer": "Background", "orderInLayer": 0}], "children": [
+        {"name": "Glow", "scale": [1, 1], "components": [
+            {"type": "SpriteRenderer", "sprite": "gradient", "color": [0.36, 0.5, 0.85, 0.35],
+             "sortingLayer": "Background", "orderInLayer": 1}]}]},
+            arena(w, spec.get("ledges", [])), {"name": "Hazards", "children": h}]
+    if spec.get("weapons"):
+        objs.append({"name": "Weapons", "children": [
+            {"name": f"{kind} {i + 1}", "template": "weapons/" + kind, "position": [x, y], "rotation": r}
+            for i, (kind, x, y, r) in enumerate(spec["weapons"])]})
+        objs.append({"name": "BulletPool", "template": "weapons/BulletPool"})
+    objs.append({"name": "Player", "template": "fighters/Player", "position": spec.get("player", [-w / 4, -2])})
+    for i, (kind, x, y) in enumerate(spec["enemies"]):
+        layer = f"Enemy{i + 1}"
+        setup = {"type": "SetupScript", "fix_nameOfLayer": layer}
+        if "ratioAttack" in spec:
+            setup["ratioAttack"] = spec["ratioAttack"]
+        objs.append({"name": "Enemy " + "ABCDEFGHIJ"[i], "template": KINDS[kind], "position": [x, y],
+                     "layer": layer, "components": [setup]})
+    for o in shared:
+        o = json.loads(json.dumps(o))
+        if o["name"] == "Main Camera":
+            for c in o["components"]:
+                if c["type"] == "CameraScript":
+                    c["viewBoundsMin"] = [-w / 2 - RIM, -HEIGHT / 2 - RIM]
+                    c["viewBoundsMax"] = [w / 2 + RIM, HEIGHT / 2 + RIM]
+        if o["name"] == "Match" and spec.get("boxer"):
+            o["children"] = [{"name": "GUIManager", "components": [{"type": "GUIManager", "modeBoxer": True}]}]
+        objs.append(o)
+    return {"objects": objs}
+
+
+def ring(count, width, y0=0.0):
+    """Enemy places spread over the arena's right side, away from the player's start."""
+    pts = []
+    for i in range(count):
+        x = width / 2 - 6 - (i % 3) * 7
+        y = y0 + [-4, 6, 0, -8, 9][i % 5]
+        pts.append((round(x, 1), y))
+    return pts
+
+
+def roster(kinds, width):
+    return [(k, x, y) for k, (x, y) in zip(kinds, ring(len(kinds), width))]
+
+
+def weapons(count, width, seed):
+    out = []
+    for i in range(count):
+        kind = WEAPON_KINDS[(seed + i * 3) % len(WEAPON_KINDS)]
+        x = round(-width / 2 + 8 + (i + 0.5) * (width - 16) / count, 1)
+        y = [-6, 6, -1, 9, -9][i % 5]
+        out.append((kind, x, y, (i * 70) % 360 - 180))
+    return out
+
+
+# Each mode's levels rise in difficulty: more and tougher enemies that swing more often,
+# ledges that crowd the air. Kinds: B brawler, H heavy, Q quick. Spikes hurt whoever has the
+# least health left, so they sit on the enemies' side: a player who drives enemies into them
+# gains, one who waits for the enemies to come never meets them.
+CLASSIC = [
+    dict(width=54, kinds="BHQ", spikes=[("C", 12, 1)], ratioAttack=40),
+    dict(width=54, kinds="BQQ", spikes=[("C", 12, 1)], ratioAttack=45),
+    dict(width=56, kinds="BBQ", spikes=[("F", 14, 1)], ratioAttack=50),
+    dict(width=56, kinds="BHQ", spikes=[("F", 14, 1), ("C", 10, 1)], ratioAttack=55),
+    dict(width=58, kinds="BBH", spikes=[("R", 0, 1), ("C", 12, 1)], ledges=[(6, -9, 8)], ratioAttack=55),
+    dict(width=58, kinds="BQQQ", spikes=[("F", 16, 1)], ratioAttack=45),
+    dict(width=60, kinds="BBHQ", spikes=[("F", 16, 1), ("C", 12, 1)], ratioAttack=50),
+    dict(width=60, kinds="HQQB", spikes=[("R", 0, 1), ("C", 14, 1)], ledges=[(4, 8, 7), (14, -8, 7)],
+         ratioAttack=55),
+    dict(width=62, kinds="BBHQ", spikes=[("R", 0, 1), ("C", 12, 2)], ratioAttack=60),
+    dict(width=62, kinds="HHQQ", spikes=[("F", 16, 2)], ratioAttack=60),
+    dict(width=64, kinds="BBHQ", spikes=[("F", 16, 2), ("C", 12, 1)], ledges=[(2, 9, 8)], ratioAttack=65),
+    dict(width=64, kinds="BHHQ", spikes=[("F", 18, 2), ("C", 12, 2), ("R", 0, 1)], ratioAttack=70),
+]
+
+
+def mode_levels(key, base, extra):
+    out = {}
+    for i, spec in enumerate(base):
+        spec = dict(spec)
+        spec["enemies"] = roster(spec.pop("kinds"), spec["width"])
+        spec.update(extra(i, spec))
+        out[f"{key}_{i + 1}"] = spec
+    return out
+
+
+def campaign():
+    levels = {}
+    levels.update(mode_levels("Classic", CLASSIC, lambda i, s: {}))
+    levels.update(mode_levels("Weapon", CLASSIC, lambda i, s: dict(
+        weapons=weapons(2 + i // 3, s["width"], i), backdrop="#2a2238")))
+    levels.update(mode_levels("Boxer", CLASSIC, lambda i, s: dict(boxer=True, backdrop="#2b2226")))
+    # the advanced mode starts where the classic one ends: enemies swing at more chances
+    levels.update(mode_levels("Advanced", CLASSIC, lambda i, s: dict(
+        ratioAttack=min(100, s["ratioAttack"] + 25), backdrop="#1f2a2a")))
+    return levels
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", default=ROOT, help="the content folder to write into (default: the repository's)")
+    a = ap.parse_args()
+    with open(os.path.join(ROOT, "scenes", "Classic_1.json")) as f:
+        base = json.load(f)
+    shared = [o for o in base["objects"] if o["name"] not in DESIGNED and not o["name"].startswith("Enemy ")]
+    levels = campaign()
+    os.makedirs(os.path.join(a.out, "scenes"), exist_ok=True)
+    for name, spec in levels.items():
+        with open(os.path.join(a.out, "scenes", name + ".json"), "w") as f:
+            json.dump(level(spec, shared), f, indent=1)
+            f.write("\n")
+    with open(os.path.join(ROOT, "build.json")) as f:
+        build = json.load(f)
+    kept = [s for s in build["scenes"] if s not in levels]
+    at = kept.index("Start") + 1 if "Start" in kept else len(kept)
+    build["scenes"] = kept[:at] + list(levels) + kept[at:]
+    with open(os.path.join(a.out, "build.json"), "w") as f:
+        f.write('{ "scenes": [' + ", ".join(json.dumps(s) for s in build["scenes"]) + "] }\n")
+
+
+if __name__ == "__main__":
+    main()
