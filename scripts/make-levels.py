@@ -89,8 +89,13 @@ def level(spec, shared):
                 if c["type"] == "CameraScript":
                     c["viewBoundsMin"] = [-w / 2 - RIM, -HEIGHT / 2 - RIM]
                     c["viewBoundsMax"] = [w / 2 + RIM, HEIGHT / 2 + RIM]
-        if o["name"] == "Match" and spec.get("boxer"):
-            o["children"] = [{"name": "GUIManager", "components": [{"type": "GUIManager", "modeBoxer": True}]}]
+        if o["name"] == "Match":
+            kind, value = spec["third"]
+            mission = {"type": "MissionManager", "missC": kind}
+            mission["completeInSeconds" if kind == "COMPLETE_IN" else "rate_health_left"] = value
+            o["children"] = [{"name": "Missions", "components": [mission]}]
+            if spec.get("boxer"):
+                o["children"].append({"name": "GUIManager", "components": [{"type": "GUIManager", "modeBoxer": True}]})
         objs.append(o)
     return {"objects": objs}
 
@@ -140,11 +145,17 @@ CLASSIC = [
 ]
 
 
+def third_mission(i, enemies):
+    """Every other level asks for speed (10 s an enemy), the rest for health left, more later on."""
+    return ("COMPLETE_IN", 10 * enemies) if i % 2 == 0 else ("HEALTH_LEFT", 20 + 5 * (i // 4))
+
+
 def mode_levels(key, base, extra):
     out = {}
     for i, spec in enumerate(base):
         spec = dict(spec)
         spec["enemies"] = roster(spec.pop("kinds"), spec["width"])
+        spec["third"] = third_mission(i, len(spec["enemies"]))
         spec.update(extra(i, spec))
         out[f"{key}_{i + 1}"] = spec
     return out
