@@ -108,6 +108,9 @@ def limb(d, kind):
         swap["isLeg"] = True
         swap["LegLess"] = "@" + d["leg"]
     comps.append(swap)
+    if d.get("part") == "ARM":
+        # upper arms are the limbs that pick weapons up, holding them at the elbow
+        comps.append({"type": "PickUpWeapon", "pointWeapon": "@./WeaponPoint", "isLeft": d["name"].endswith("Left")})
     if d["name"] in BUMPER_LIMBS:
         # the push points from the platform's centre through the contact, away from the surface
         comps.append({"type": "BodyScript", "nameTag": "platform", "power": -BUMPER_POWER})
@@ -129,6 +132,8 @@ def limb(d, kind):
         # the damage overlay: the hit colour, more opaque as damage grows
         w, h = d["size"]
         children.append(sprite("Damage", "roundedBar", (w * 0.86, h * 0.86), (0, 0), "#00000000", 3, "BLOCKCOLOR"))
+    if d.get("part") == "ARM":
+        children.append({"name": "WeaponPoint", "position": [0, -1.4]})
     return {"name": d["name"], "position": list(d["at"]), "components": comps, "children": children}
 
 
@@ -142,13 +147,15 @@ def fighter(kind):
         {"type": "MovementScript", "rigi2d": "@.", "moveSpeed": kind["moveSpeed"], "power": kind["power"],
          "timeLockControl": kind["lock"], "gravity": GRAVITY},
         {"type": "HealthScript", "health": kind["health"],
-         "SPR_S_C": ["@./1Quad_Nect /Damage#SpriteRenderer", "@./1Quad_Nect (1)_2_bot/Damage#SpriteRenderer"]},
+         "SPR_S_C": ["@./1Quad_Nect /Damage#SpriteRenderer", "@./1Quad_Nect (1)_2_bot/Damage#SpriteRenderer"],
+         "healthbar": "@./HealthBar"},
     ]
     root_comps += kind["driver"]
     point = "FollowPoint" if side == "Player" else "CenterPoint"
     k = kind.get("scale", 1.0)
     children = [{"name": point, "position": [0, round(0.6 * k, 4)], "components": [{"type": "AutoCheckOut"}]}]
     children += [limb(d, kind) for d in LIMBS]
+    children.append({"name": "HealthBar", "template": "fighters/HealthBar"})
     return {"name": kind["name"], "tag": "Player" if side == "Player" else "Enemy", "layer": kind["layer"],
             "components": root_comps, "children": children}
 

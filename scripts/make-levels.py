@@ -74,7 +74,7 @@ def level(spec, shared):
             {"name": f"{kind} {i + 1}", "template": "weapons/" + kind, "position": [x, y], "rotation": r}
             for i, (kind, x, y, r) in enumerate(spec["weapons"])]})
         objs.append({"name": "BulletPool", "template": "weapons/BulletPool"})
-    objs.append({"name": "Player", "template": "fighters/Player", "position": spec.get("player", [-w / 4, -2])})
+    objs.append({"name": "Player", "template": "fighters/Player", "position": [-(w / 2 - 14), -2]})
     for i, (kind, x, y) in enumerate(spec["enemies"]):
         layer = f"Enemy{i + 1}"
         setup = {"type": "SetupScript", "fix_nameOfLayer": layer}
@@ -100,14 +100,9 @@ def level(spec, shared):
     return {"objects": objs}
 
 
-def ring(count, width, y0=0.0):
+def ring(count, width):
     """Enemy places spread over the arena's right side, away from the player's start."""
-    pts = []
-    for i in range(count):
-        x = width / 2 - 6 - (i % 3) * 7
-        y = y0 + [-4, 6, 0, -8, 9][i % 5]
-        pts.append((round(x, 1), y))
-    return pts
+    return [(width / 2 - [14, 15, 7, 10, 19][i % 5], [-4, 6, 0, -9, 9][i % 5]) for i in range(count)]
 
 
 def roster(kinds, width):

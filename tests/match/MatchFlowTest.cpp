@@ -260,7 +260,7 @@ TEST_F(MatchFlow, TheEndScreenButtonsLoadTheirScenesAfterTheirFades) {
     const char* scene;
     double fadeSeconds;
   };
-  for (const Exit& exit : {Exit{"click_Restart", "Classic_1", 0.0}, Exit{"click_NextLevel", "Start", 0.15},
+  for (const Exit& exit : {Exit{"click_Restart", "Classic_1", 0.0}, Exit{"click_NextLevel", "Classic_2", 0.15},
                            Exit{"click_ToLevels", "Start", 0.15}, Exit{"ToMainMenu", "Start", 0.25}}) {
     SCOPED_TRACE(exit.button);
     RAMMode::nameLevel = "1";
