@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
   app.add_option("--fps", o.fps, "Frames per second of the headless frame clock")->check(CLI::Range(1, 1000));
   auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the game's random numbers");
   app.add_option("--prefs", o.prefs, "The preference file to use (default: the player's own save file)");
-  app.add_option("--content", o.contentDir, "The content folder (default: the repository's content/)");
+  app.add_option("--content", o.contentDir, "The content folder (default: content/ beside the program, or in the source tree it was built in)");
   app.add_flag("--check-content", o.checkContent, "Load every scene and template, list every error, exit 1 on any");
   app.add_flag("--autopilot", o.autopilot, "Steer player one toward the nearest enemy (for headless runs)");
   app.add_flag("--offline", o.offline, "Act as if there were no network connection");
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
   tb::Reachability::setOffline(o.offline);
   if (o.date) tb::LocalDate::set(o.date);
 
-  tb::ContentLoader loader(tb::ContentLoader::locate(o.contentDir, argv[0]));
+  tb::ContentLoader loader(tb::Files::contentFolder(o.contentDir));
   if (o.checkContent) return checkContent(loader);
   std::vector<tb::ContentError> errors;
   if (!loader.init(errors)) {
