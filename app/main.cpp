@@ -1,6 +1,7 @@
 // The tumblebrawl program: reads the command line, picks the mode and drives frames.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/LocalDate.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
@@ -37,10 +39,15 @@
 
 namespace {
 
+// A headless run without --seconds lasts this long: long enough to see a scene settle.
+constexpr double kDefaultSeconds = 10;
+// The largest --size: an 8192x8192 frame is a 256 MB offscreen picture.
+constexpr int kMaxSide = 8192;
+
 struct Options {
   bool headless = false;
   std::string scene;
-  double seconds = 0;
+  double seconds = kDefaultSeconds;
   int fps = 60;
   uint64_t seed = 0;
   bool seedGiven = false;
@@ -146,11 +153,22 @@ int main(int argc, char** argv) {
   Options o;
   app.add_flag("--headless", o.headless, "Run without a window or audio device on a fixed frame clock");
   app.add_option("--scene", o.scene, "Start in this scene instead of the first one in content/build.json");
-  app.add_option("--seconds", o.seconds, "Seconds of frame-clock time to run (headless)")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds,
+                 "Seconds of frame-clock time a headless run lasts (default " + std::to_string(int(kDefaultSeconds)) +
+                     ")")
+      ->check(CLI::Validator(
+          [](const std::string& v) {
+            double d = 0;
+            char* end = nullptr;
+            d = std::strtod(v.c_str(), &end);
+            bool ok = end && *end == 0 && std::isfinite(d) && d >= 0 && d <= 24 * 3600;
+            return ok ? std::string() : "expected a number of seconds from 0 to 86400, got \"" + v + "\"";
+          },
+          "SECONDS"));
   app.add_option("--fps", o.fps, "Frames per second of the headless frame clock")->check(CLI::Range(1, 1000));
   auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the game's random numbers");
-  app.add_option("--prefs", o.prefs, "The preference file to use");
-  app.add_option("--content", o.contentDir, "The content folder (default: the repository's content/)");
+  app.add_option("--prefs", o.prefs, "The preference file to use (default: the player's own save file)");
+  app.add_option("--content", o.contentDir, "The content folder (default: content/ beside the program, or in the source tree it was built in)");
   app.add_flag("--check-content", o.checkContent, "Load every scene and template, list every error, exit 1 on any");
   app.add_flag("--autopilot", o.autopilot, "Steer player one toward the nearest enemy (for headless runs)");
   app.add_flag("--offline", o.offline, "Act as if there were no network connection");
@@ -158,11 +176,15 @@ int main(int argc, char** argv) {
   app.add_option_function<std::string>(
          "--size",
          [&o](const std::string& v) {
-           if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
-               o.width > 8192 || o.height > 8192)
-             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, for example 1280x720");
+           char rest = 0;
+           if (std::sscanf(v.c_str(), "%dx%d%c", &o.width, &o.height, &rest) != 2)
+             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, for example 1280x720, got \"" + v + "\"");
+           if (o.width < 16 || o.height < 16 || o.width > kMaxSide || o.height > kMaxSide)
+             throw CLI::ValidationError("--size", "each side must be from 16 to " + std::to_string(kMaxSide) +
+                                                      " pixels, got " + v);
          },
-         "Window or screenshot size in pixels, WIDTHxHEIGHT (default 1280x720)");
+         "Window or screenshot size in pixels, WIDTHxHEIGHT, each side 16 to " + std::to_string(kMaxSide) +
+             " (default 1280x720)");
   app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
   app.add_option_function<std::vector<std::string>>(
          "--press",
@@ -200,7 +222,7 @@ int main(int argc, char** argv) {
   tb::Reachability::setOffline(o.offline);
   if (o.date) tb::LocalDate::set(o.date);
 
-  tb::ContentLoader loader(tb::ContentLoader::locate(o.contentDir, argv[0]));
+  tb::ContentLoader loader(tb::Files::contentFolder(o.contentDir));
   if (o.checkContent) return checkContent(loader);
   std::vector<tb::ContentError> errors;
   if (!loader.init(errors)) {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/ClipRecipes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace tb {
 namespace {
@@ -117,7 +118,12 @@ const AudioClip* AudioClip::loadWav(std::string name, const std::filesystem::pat
   SDL_AudioSpec wavSpec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &wavSpec, &buf, &len)) {
+  std::string data, error;
+  if (!Files::read(file.string(), data, error)) {
+    Log::error("audio: cannot read " + file.string() + ": " + error);
+    return nullptr;
+  }
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, &wavSpec, &buf, &len)) {
     Log::error("audio: cannot read " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }

@@ -1,14 +1,11 @@
 #include "engine/content/ContentLoader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -111,19 +108,17 @@ ContentLoader::ContentLoader(fs::path contentDir) : dir_(std::move(contentDir)) 
 const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentError>& errors) {
   std::string key = file.lexically_normal().string();
   if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({key, "", "cannot read the file"});
+  std::string text, error;
+  if (!Files::read(key, text, error)) {
+    errors.push_back({key, "", "cannot read the file (" + error + ")"});
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
+  Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
     std::string what = "invalid JSON";
     try {
-      Json unused = Json::parse(ss.str());
+      Json unused = Json::parse(text);
       (void)unused;
     } catch (const std::exception& e) {
       what = std::string("invalid JSON: ") + e.what();
@@ -597,19 +592,6 @@ std::vector<ContentError> ContentLoader::checkAll() {
       errors.push_back({(dir_ / "build.json").lexically_normal().string(), "/scenes/" + std::to_string(i),
                         "no scene file for \"" + buildScenes_[i] + "\""});
   return errors;
-}
-
-fs::path ContentLoader::locate(const std::string& explicitDir, const char* argv0) {
-  if (!explicitDir.empty()) return explicitDir;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec && argv0) exe = fs::absolute(argv0, ec);
-  for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-    if (fs::exists(p / "content" / "build.json")) return p / "content";
-#ifdef TB_SOURCE_DIR
-  if (fs::exists(fs::path(TB_SOURCE_DIR) / "content" / "build.json")) return fs::path(TB_SOURCE_DIR) / "content";
-#endif
-  return fs::current_path() / "content";
 }
 
 }  // namespace tb

@@ -53,9 +53,6 @@ class ContentLoader {
   // Any other JSON file under content/, by relative path (cached).
   const Json* dataJson(std::string_view relativePath, std::vector<ContentError>& errors);
 
-  // The content folder: --content, else the repository's content/ found from the binary.
-  static std::filesystem::path locate(const std::string& explicitDir, const char* argv0);
-
  private:
   const Json* readFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
   struct Build;

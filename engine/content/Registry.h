@@ -53,7 +53,11 @@ class ComponentType {
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> make;
   std::map<std::string, Reader, std::less<>> fields;
-  std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+  struct Method {
+    std::function<void(Component&, const CallArgument&)> run;
+    size_t argument = 0;  // the CallArgument alternative it takes
+  };
+  std::map<std::string, Method, std::less<>> methods;
 };
 
 // Reads one JSON value into a field; returns "" or an error text such as "expected a number".
@@ -200,7 +204,17 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& method(const char* name, void (T::*m)()) {
-    type_.methods[name] = [m](Component& c) { (static_cast<T&>(c).*m)(); };
+    type_.methods[name] = {[m](Component& c, const CallArgument&) { (static_cast<T&>(c).*m)(); }, 0};
+    return *this;
+  }
+  // A method taking one std::string (or const&), int or float.
+  template <class A>
+  TypeBuilder& method(const char* name, void (T::*m)(A)) {
+    using V = std::remove_cvref_t<A>;
+    static_assert(std::is_same_v<V, std::string> || std::is_same_v<V, int> || std::is_same_v<V, float>,
+                  "a method called by name takes nothing, a std::string, an int or a float");
+    type_.methods[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<V>(a)); },
+                           CallArgument(V{}).index()};
     return *this;
   }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
@@ -22,12 +23,23 @@ void Component::invoke(std::string_view method, float seconds) {
 void Component::cancelInvoke(std::string_view method) { object_->runtime().cancelInvoke(*this, method); }
 bool Component::isInvoking(std::string_view method) const { return object_->runtime().isInvoking(*this, method); }
 
-bool Component::call(std::string_view method) {
-  if (!type_) return false;
+CallResult Component::call(std::string_view method, const CallArgument& argument) {
+  if (!type_) return CallResult::NoSuchMethod;
   auto it = type_->methods.find(method);
-  if (it == type_->methods.end()) return false;
-  it->second(*this);
-  return true;
+  if (it == type_->methods.end()) return CallResult::NoSuchMethod;
+  const ComponentType::Method& m = it->second;
+  if (m.argument == argument.index()) {
+    m.run(*this, argument);
+    return CallResult::Called;
+  }
+  if (const int* whole = std::get_if<int>(&argument); whole && m.argument == CallArgument(0.0f).index()) {
+    m.run(*this, CallArgument(static_cast<float>(*whole)));
+    return CallResult::Called;
+  }
+  static constexpr const char* kKinds[] = {"no argument", "a text", "a whole number", "a number"};
+  Log::warning(type_->name + "." + std::string(method) + " takes " + kKinds[m.argument] + ", not " +
+               kKinds[argument.index()] + "; not called on \"" + object_->path() + "\"");
+  return CallResult::WrongArgument;
 }
 
 void Behaviour::setEnabled(bool enabled) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -35,6 +36,10 @@ enum : uint16_t {
   All = Frame | Contact,
 };
 }  // namespace hook
+
+// The one value a call by name may carry: none, a text, a whole number or a number.
+using CallArgument = std::variant<std::monostate, std::string, int, float>;
+enum class CallResult { Called, NoSuchMethod, WrongArgument };
 
 // Something attached to a scene object. The runtime calls the hooks below in the
 // order written in the frame driver (Runtime::frame); see Behaviour for the rules.
@@ -75,12 +80,14 @@ class Component : public Tracked {
   void stopRoutine(RoutineId id);
   void stopAllRoutines();
 
-  // Calls a registered method by name after `seconds` of scaled time.
+  // Calls a registered method by name after `seconds` of scaled time. The call is made even
+  // if this behaviour is disabled or its object inactive by then; destroying it cancels it.
   void invoke(std::string_view method, float seconds);
   void cancelInvoke(std::string_view method = {});
   bool isInvoking(std::string_view method) const;
-  // Calls a registered method by name now; false when this type has no such method.
-  bool call(std::string_view method);
+  // Calls a registered method by name now, enabled or not. A whole number is passed to a
+  // method taking a number; any other mismatch calls nothing and logs a warning.
+  CallResult call(std::string_view method, const CallArgument& argument = {});
 
   const ComponentType* type() const { return type_; }
   uint16_t hooks() const { return hooks_; }

@@ -703,7 +703,8 @@ void Runtime::runInvokes() {
     Ref<Component> target = invokes_[i].target;
     std::string method = std::move(invokes_[i].method);
     invokes_[i].target.reset();
-    if (!target->call(method))
+    if (target->destroyed()) continue;
+    if (target->call(method) == CallResult::NoSuchMethod)
       Log::warning("invoke: " + target->object().name + " has no method \"" + method + "\" callable by name");
   }
   std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });

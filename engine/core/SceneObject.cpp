@@ -57,9 +57,10 @@ std::string SceneObject::path() const {
   return p;
 }
 
-void SceneObject::sendMessage(std::string_view method) {
+void SceneObject::sendMessage(std::string_view method, const CallArgument& argument) {
   // By index: a method may add components to this object.
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->call(method);
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (!components_[i]->destroyed()) components_[i]->call(method, argument);
 }
 
 }  // namespace tb

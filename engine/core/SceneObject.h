@@ -101,8 +101,9 @@ class SceneObject : public Tracked {
   // The path from the root, "/Player/Body/Arm".
   std::string path() const;
 
-  // Calls the named method on every component of this object whose type registered it.
-  void sendMessage(std::string_view method);
+  // Calls the named method on every component of this object whose type registered it,
+  // whether the behaviour is enabled and the object active or not (not on destroyed ones).
+  void sendMessage(std::string_view method, const CallArgument& argument = {});
 
   // Changes whenever a component is added to or removed from this object; never repeats
   // within a runtime, so a cache keyed by it cannot mistake a new object for an old one.

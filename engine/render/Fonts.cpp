@@ -7,20 +7,20 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace tb {
 namespace {
 
 constexpr std::array<int, 14> kBuckets = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
 constexpr const char* kFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-constexpr const char* kDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                                 "/usr/share/fonts/TTF/", "/system/fonts/"};
 
 struct Cache {
+  std::string files[2];  // each face's file, read once; every size of the face reads from it
+  bool read[2] = {false, false};
   std::map<int, TTF_Font*> fonts;  // face * 1000 + bucket
   std::map<uint64_t, Fonts::GlyphMetrics> glyphs;
   bool ttfReady = false;
-  bool warned[2] = {false, false};
   ~Cache() {
     for (auto& [k, f] : fonts)
       if (f) TTF_CloseFont(f);
@@ -52,17 +52,20 @@ TTF_Font* Fonts::font(FontFace face, int bucket) {
     }
     c.ttfReady = true;
   }
-  TTF_Font* f = nullptr;
   const int fi = static_cast<int>(face);
-  for (const char* dir : kDirs) {
-    f = TTF_OpenFont((std::string(dir) + kFiles[fi]).c_str(), bucket);
-    if (f) break;
+  std::string& file = c.files[fi];
+  if (!c.read[fi]) {
+    c.read[fi] = true;
+    // The build puts the fonts beside the executable; an app package keeps them in its assets.
+    const std::string path = Files::baseFolder() + "fonts/" + kFiles[fi];
+    std::string error;
+    if (!Files::read(path, file, error)) {
+      file.clear();
+      Log::error("text: cannot read " + path + " (" + error + "); text in this face is not drawn");
+    }
   }
-  if (!f && !c.warned[fi]) {
-    c.warned[fi] = true;
-    Log::error(std::string("text: cannot open ") + kFiles[fi] +
-               " (install the fonts-dejavu-core package); text in this face is not drawn");
-  }
+  TTF_Font* f = nullptr;
+  if (!file.empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, bucket);
   if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   return c.fonts[key] = f;
 }

@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kPageSize = 2048;
 constexpr int kPadding = 2;
+// SDL's software triangle filler overflows on triangles of about a megapixel (a full-screen
+// quad past 1280x720 comes out as a wrong triangle), so larger quads are cut to this span.
+constexpr float kSoftwareQuadSpan = 512;
 
 // White pixels whose alpha is `coverage(x + 0.5, y + 0.5)`, so tinting never darkens edges.
 template <class F>
@@ -104,6 +107,8 @@ Renderer2D::~Renderer2D() {
 
 bool Renderer2D::init() {
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   makeSprites();
   return !pages_.empty();
@@ -234,6 +239,43 @@ void Renderer2D::beginFrame(Color bg) {
   SDL_RenderClear(renderer_);
 }
 
+void Renderer2D::addQuad(int b) {
+  if (!software_) {
+    indices_.insert(indices_.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+    return;
+  }
+  const Painter::Vertex q[4] = {softVertices_[static_cast<size_t>(b)], softVertices_[static_cast<size_t>(b + 1)],
+                                softVertices_[static_cast<size_t>(b + 2)], softVertices_[static_cast<size_t>(b + 3)]};
+  auto span = [](const Painter::Vertex& p, const Painter::Vertex& r) { return std::max(std::abs(p.x - r.x), std::abs(p.y - r.y)); };
+  const int cols = static_cast<int>(std::ceil(std::max(span(q[0], q[1]), span(q[3], q[2])) / kSoftwareQuadSpan));
+  const int rows = static_cast<int>(std::ceil(std::max(span(q[1], q[2]), span(q[0], q[3])) / kSoftwareQuadSpan));
+  if (cols <= 1 && rows <= 1) {
+    indices_.insert(indices_.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+    return;
+  }
+  // Corners 0-1-2-3 run around the quad; the grid point (s, t) blends them bilinearly.
+  auto at = [&q](float s, float t) {
+    const float w[4] = {(1 - s) * (1 - t), s * (1 - t), s * t, (1 - s) * t};
+    float f[8] = {};
+    for (int i = 0; i < 4; ++i) {
+      const Painter::Vertex& c = q[i];
+      const float parts[8] = {c.x, c.y, c.u, c.v, float(c.r), float(c.g), float(c.b), float(c.a)};
+      for (int k = 0; k < 8; ++k) f[k] += w[i] * parts[k];
+    }
+    auto to8 = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 255.0f))); };
+    return Painter::Vertex{f[0], f[1], to8(f[4]), to8(f[5]), to8(f[6]), to8(f[7]), f[2], f[3]};
+  };
+  const int first = static_cast<int>(softVertices_.size());
+  for (int y = 0; y <= rows; ++y)
+    for (int x = 0; x <= cols; ++x)
+      softVertices_.push_back(at(static_cast<float>(x) / cols, static_cast<float>(y) / rows));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const int p = first + y * (cols + 1) + x, n = p + cols + 1;
+      indices_.insert(indices_.end(), {p, p + 1, n + 1, n + 1, n, p});
+    }
+}
+
 void Renderer2D::submit(Painter& painter) {
   auto& items = painter.items();
   sorted_.assign(items.begin(), items.end());
@@ -242,7 +284,7 @@ void Renderer2D::submit(Painter& painter) {
   });
   const auto& verts = painter.vertices();
   const auto& clips = painter.clips();
-  const SDL_Vertex* sdlVerts = reinterpret_cast<const SDL_Vertex*>(verts.data());
+  if (software_) softVertices_.assign(verts.begin(), verts.end());
   stats_.items += static_cast<int>(sorted_.size());
   size_t i = 0;
   while (i < sorted_.size()) {
@@ -251,10 +293,7 @@ void Renderer2D::submit(Painter& painter) {
     indices_.clear();
     for (; i < sorted_.size() && sorted_[i].page == page && sorted_[i].clip == clip; ++i) {
       const Painter::Item& it = sorted_[i];
-      for (uint32_t q = 0; q < it.vertexCount; q += 4) {
-        int b = static_cast<int>(it.firstVertex + q);
-        indices_.insert(indices_.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
-      }
+      for (uint32_t q = 0; q < it.vertexCount; q += 4) addQuad(static_cast<int>(it.firstVertex + q));
     }
     if (indices_.empty() || page >= pages_.size()) continue;
     if (clip) {
@@ -266,7 +305,9 @@ void Renderer2D::submit(Painter& painter) {
     } else {
       SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    SDL_RenderGeometry(renderer_, pages_[page].texture, sdlVerts, static_cast<int>(verts.size()), indices_.data(),
+    const auto& v = software_ ? softVertices_ : verts;
+    SDL_RenderGeometry(renderer_, pages_[page].texture, reinterpret_cast<const SDL_Vertex*>(v.data()),
+                       static_cast<int>(v.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     ++stats_.submissions;
     stats_.quads += static_cast<int>(indices_.size() / 6);

@@ -85,14 +85,18 @@ class Renderer2D {
   // Copies RGBA pixels into a free spot of the atlas; false when it cannot.
   bool insert(int w, int h, const uint8_t* rgba, AtlasFrame& out, bool inset);
   void makeSprites();
+  // Indices of one quad; on the software rasterizer a large quad is drawn as a grid of small ones.
+  void addQuad(int first);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  bool software_ = false;
   int width_ = 0, height_ = 0;
   std::vector<Page> pages_;
   std::array<AtlasFrame, static_cast<size_t>(SpriteId::Count)> sprites_{};
   std::unordered_map<uint64_t, std::unique_ptr<Glyph>> glyphs_;
   std::vector<int> indices_;
+  std::vector<Painter::Vertex> softVertices_;  // the painter's vertices plus the pieces of split quads
   std::vector<Painter::Item> sorted_;
   RenderStats stats_;
 };

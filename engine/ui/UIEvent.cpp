@@ -16,7 +16,7 @@ void BoundCall::run() const {
     o->sendMessage(method);
     return;
   }
-  if (Component* c = component.get(); c && !c->call(method))
+  if (Component* c = component.get(); c && c->call(method) == CallResult::NoSuchMethod)
     Log::warning("ui: \"" + o->path() + "\" has no method \"" + method + "\" to call");
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/ContentDir.h"
+#include "tests/support/RunBinary.h"
 #include "tests/support/TestWorld.h"
 
 using namespace tb;
@@ -49,6 +49,7 @@ TB_COMPONENT(Probe) {
 namespace {
 
 using test::ContentDir;
+using test::runBinary;
 
 TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
   ContentDir c;
@@ -161,17 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "/objects/0/postion", "unknown field \"postion\""},
         BrokenCase{"InvalidJson", R"({"objects": [{"name": "X",]})", "scenes/Main.json", "", "invalid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-std::string runBinary(const std::string& args, int& exitCode) {
-  std::string cmd = std::string(TB_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int status = pclose(p);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 TEST(CheckContent, PassesOnRepositoryContentAndListsEveryErrorOfABrokenCopy) {
   int code = -1;

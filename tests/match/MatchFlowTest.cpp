@@ -270,7 +270,7 @@ TEST_F(MatchFlow, TheEndScreenButtonsLoadTheirScenesAfterTheirFades) {
     world->advanceRealTime(5.1);
     ASSERT_TRUE(endScreenShown());
     const uint64_t loads = world->runtime().scenesLoaded();
-    ASSERT_TRUE(gm().call(exit.button));
+    ASSERT_EQ(gm().call(exit.button), CallResult::Called);
     if (exit.fadeSeconds > 0) {
       EXPECT_TRUE(gm().fadeScript->isLoadOut);
       world->advanceRealTime(exit.fadeSeconds - 0.05);

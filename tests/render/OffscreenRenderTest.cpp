@@ -129,5 +129,27 @@ TEST_F(OffscreenRender, ClipCutsScreenItems) {
   EXPECT_EQ(render->stats().submissions, 1);
 }
 
+class LargeOffscreenRender : public RenderFixture {
+  void SetUp() override { makeRenderer(2048, 2048); }
+};
+
+TEST_F(LargeOffscreenRender, AFullScreenGradientCoversEveryCorner) {
+  world.step();
+  render->addDrawer([](Painter& p) {
+    p.rect(SpriteId::Gradient, {0, 0, 2048, 2048}, {1, 0, 0, 1}, DrawOrder::screen());
+    p.rect(SpriteId::Box, {1024, 0, 1024, 1024}, {0, 1, 0, 1}, DrawOrder::screen(1));
+  });
+  world.step();
+  Renderer2D& r = render->renderer();
+  struct Case {
+    int x, y;
+    uint32_t rgb;
+  } cases[] = {{4, 2043, 0xff0000},  {2043, 2043, 0xff0000}, {4, 1024, 0x800000},
+               {900, 1400, 0xa50000}, {1500, 500, 0x00ff00}, {2043, 4, 0x00ff00}};
+  for (const Case& c : cases)
+    EXPECT_TRUE(near(r.pixel(c.x, c.y), c.rgb, 12)) << c.x << "," << c.y << ": got " << hex(r.pixel(c.x, c.y));
+  EXPECT_TRUE(near(r.pixel(4, 4), 0x000000, 12)) << "the gradient fades out at the bottom: " << hex(r.pixel(4, 4));
+}
+
 }  // namespace
 }  // namespace tb::test

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/RunBinary.h"
+
+namespace {
+
+using tb::test::runBinary;
+
+struct RefusedCase {
+  const char* args;
+  const char* message;
+};
+
+TEST(CommandLine, BadValuesAreRefusedWithAShortMessage) {
+  const RefusedCase cases[] = {
+      {"--headless --seconds -1", "--seconds: expected a number of seconds from 0 to 86400, got \"-1\""},
+      {"--headless --seconds soon", "got \"soon\""},
+      {"--screenshot /tmp/tb-never.png --size 9000x9000", "--size: each side must be from 16 to 8192 pixels"},
+      {"--headless --size 1280", "--size: expected WIDTHxHEIGHT"},
+  };
+  for (const RefusedCase& k : cases) {
+    int code = 0;
+    std::string out = runBinary(k.args, code);
+    EXPECT_NE(code, 0) << k.args;
+    EXPECT_NE(out.find(k.message), std::string::npos) << k.args << ": " << out;
+    EXPECT_LT(out.size(), 200u) << "no screenful of digits: " << out;
+  }
+}
+
+TEST(CommandLine, AHeadlessRunWithoutSecondsLastsTheDefaultShownInHelp) {
+  int code = -1;
+  std::string help = runBinary("--help", code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(help.find("headless run lasts (default 10)"), std::string::npos) << help;
+  std::string out = runBinary("--headless --fps 6 --scene Start --log-level error", code);
+  ASSERT_EQ(code, 0) << out;
+  std::string trimmed = out.substr(0, out.find_last_not_of('\n') + 1);
+  auto j = nlohmann::json::parse(trimmed.substr(trimmed.rfind('\n') + 1));
+  EXPECT_EQ(j["frames"], 60) << "ten seconds at 6 frames a second";
+}
+
+}  // namespace
