@@ -322,16 +322,19 @@ TEST(CheckContent, SceneNamesFromTheCommandLineStayInsideTheContentFolder) {
 
 TEST(Headless, PrintsOneSummaryLineAndRepeatsExactly) {
   int code = -1;
-  std::string out = runBinary("--headless --scene Start --seconds 2 --log-level error", code);
+  // Its own preference file: other tests running at the same time must not change the coins.
+  ContentDir c;
+  const std::string prefs = " --prefs " + (c.dir() / "p.json").string();
+  std::string out = runBinary("--headless --scene Start --seconds 2 --log-level error" + prefs, code);
   ASSERT_EQ(code, 0) << out;
   std::string trimmed = out.substr(0, out.find_last_not_of('\n') + 1);
   auto j = nlohmann::json::parse(trimmed.substr(trimmed.rfind('\n') + 1));
   EXPECT_EQ(j["scene"], "Start");
   EXPECT_EQ(j["frames"], 120);
   EXPECT_DOUBLE_EQ(j["realSeconds"].get<double>(), 2.0);
-  std::string again = runBinary("--headless --scene Start --seconds 2 --log-level error", code);
+  std::string again = runBinary("--headless --scene Start --seconds 2 --log-level error" + prefs, code);
   EXPECT_EQ(out, again);
-  out = runBinary("--headless --seconds 0.5 --log-level error", code);
+  out = runBinary("--headless --seconds 0.5 --log-level error" + prefs, code);
   EXPECT_NE(out.find("\"scene\":\"Start\""), std::string::npos) << "the first scene hands over to Start: " << out;
 }
 
