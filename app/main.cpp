@@ -229,6 +229,10 @@ int main(int argc, char** argv) {
     for (auto& e : errors) tb::Log::error(e.text());
     return 1;
   }
+  if (std::string why = tb::ContentLoader::nameProblem(o.scene); !o.scene.empty() && !why.empty()) {
+    std::cerr << "--scene: bad scene name \"" << tb::Log::printable(o.scene) << "\": " << why << "\n";
+    return 1;
+  }
 
   if (!o.screenshot.empty()) o.headless = true;
   std::unique_ptr<tb::Window> window;

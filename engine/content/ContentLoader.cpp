@@ -1,6 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,12 @@ namespace fs = std::filesystem;
 namespace tb {
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+constexpr int kMaxJsonDepth = 64;  // the real content nests 16 deep at most
+constexpr size_t kMaxNameLength = 128;
+constexpr uintmax_t kMaxFileBytes = 16u << 20;
+// Per scene or template once templates are expanded, so nesting cannot multiply the work.
+constexpr size_t kMaxObjects = 10000;
+constexpr size_t kMaxExpandedBytes = 64u << 20;
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                    "scale", "template",   "components", "children", "surviveLoads"};
 
@@ -20,7 +27,90 @@ bool isObjectKey(const std::string& k) {
 }
 
 std::string escapeKey(const std::string& k) { return "/" + k; }
+
+bool isReserved(const std::string& k) { return !k.empty() && k[0] == '$'; }
+
+// The line where the text first nests deeper than `limit`, or 0; checked before parsing
+// so that a deep value costs neither stack nor time.
+size_t lineTooDeep(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  size_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return line;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+
+// "$" fields carry the loader's own bookkeeping through template merges, so content cannot write them.
+void checkReservedKeys(const Json& node, const std::string& file, const std::string& path,
+                       std::vector<ContentError>& errors) {
+  if (!node.is_object()) return;
+  auto reserved = [&](const Json& o, const std::string& at) {
+    for (auto& [k, v] : o.items())
+      if (isReserved(k)) errors.push_back({file, at + escapeKey(k), "field names starting with $ are reserved"});
+  };
+  reserved(node, path);
+  if (auto c = node.find("components"); c != node.end() && c->is_array())
+    for (size_t i = 0; i < c->size(); ++i)
+      if ((*c)[i].is_object()) reserved((*c)[i], path + "/components/" + std::to_string(i));
+  if (auto c = node.find("children"); c != node.end() && c->is_array())
+    for (size_t i = 0; i < c->size(); ++i) checkReservedKeys((*c)[i], file, path + "/children/" + std::to_string(i), errors);
+}
+
+std::string componentTypeOf(const Json& c) {
+  if (!c.is_object()) return "";
+  auto t = c.find("type");
+  return t != c.end() && t->is_string() ? t->get<std::string>() : "";
+}
+
+std::string nameError(const char* what, std::string_view name, const std::string& why) {
+  return std::string("bad ") + what + " name \"" + Log::printable(name) + "\": " + why;
+}
 }  // namespace
+
+std::string ContentError::text() const {
+  return Log::printable(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+}
+
+std::string ContentLoader::nameProblem(std::string_view name) {
+  if (name.empty()) return "it is empty";
+  if (name.size() > kMaxNameLength) return "it is longer than " + std::to_string(kMaxNameLength) + " characters";
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) return "it contains a control character";
+    if (c == '\\' || c == ':') return "it contains \\ or :";
+  }
+  if (name.front() == '/') return "it is an absolute path; names are relative to the content folder";
+  for (size_t start = 0; start <= name.size();) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return "it has an empty, \".\" or \"..\" part";
+    start = end + 1;
+  }
+  return "";
+}
+
+bool ContentLoader::insideContent(const fs::path& file) const {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(file, ec);
+  if (ec) return false;
+  const fs::path root = fs::weakly_canonical(dir_, ec);
+  if (ec) return false;
+  return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
+}
 
 // The state of one build: where errors go and the references still to resolve.
 struct ContentLoader::Build : BindContext {
@@ -108,11 +198,22 @@ ContentLoader::ContentLoader(fs::path contentDir) : dir_(std::move(contentDir)) 
 const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentError>& errors) {
   std::string key = file.lexically_normal().string();
   if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-  std::string text, error;
-  if (!Files::read(key, text, error)) {
-    errors.push_back({key, "", "cannot read the file (" + error + ")"});
+  auto fail = [&](const std::string& message) -> const Json* {
+    errors.push_back({key, "", message});
     return nullptr;
-  }
+  };
+  std::error_code ec;
+  const fs::file_status st = fs::status(file, ec);
+  if (!fs::exists(st)) return fail("cannot read the file: " + (ec ? ec.message() : "it does not exist"));
+  if (!fs::is_regular_file(st)) return fail("cannot read the file: it is not a regular file");
+  if (!insideContent(file)) return fail("cannot read the file: it leads outside the content folder");
+  const uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) return fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+  std::string text, error;
+  if (!Files::read(key, text, error)) return fail("cannot read the file (" + error + ")");
+  if (size_t line = lineTooDeep(text, kMaxJsonDepth))
+    return fail("invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " +
+                std::to_string(line));
   Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
@@ -123,17 +224,43 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
     } catch (const std::exception& e) {
       what = std::string("invalid JSON: ") + e.what();
     }
-    errors.push_back({key, "", what});
-    return nullptr;
+    return fail(what);
   }
+  fileBytes_[key] = text.size();
   return &cache_.emplace(key, std::move(j)).first->second;
 }
 
+fs::path ContentLoader::contentFile(const char* folder, std::string_view name) const {
+  return dir_ / folder / (std::string(name) + ".json");
+}
+
+const Json* ContentLoader::objectFile(const char* folder, const char* what, std::string_view name,
+                                      std::vector<ContentError>& errors) {
+  if (std::string why = nameProblem(name); !why.empty()) {
+    errors.push_back({(dir_ / folder).lexically_normal().string(), "", nameError(what, name, why)});
+    return nullptr;
+  }
+  const fs::path file = contentFile(folder, name);
+  const Json* j = readFile(file, errors);
+  std::string key = file.lexically_normal().string();
+  if (!j || shapeChecked_.count(key)) return j;
+  size_t before = errors.size();
+  if (j->is_object() && j->contains("objects") && (*j)["objects"].is_array()) {
+    const Json& objects = (*j)["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) checkReservedKeys(objects[i], key, "/objects/" + std::to_string(i), errors);
+  } else if (std::string_view(folder) == "resources") {
+    checkReservedKeys(*j, key, "", errors);
+  }
+  if (errors.size() != before) return nullptr;
+  shapeChecked_.insert(std::move(key));
+  return j;
+}
+
 const Json* ContentLoader::sceneJson(std::string_view name, std::vector<ContentError>& errors) {
-  return readFile(dir_ / "scenes" / (std::string(name) + ".json"), errors);
+  return objectFile("scenes", "scene", name, errors);
 }
 const Json* ContentLoader::templateJson(std::string_view name, std::vector<ContentError>& errors) {
-  return readFile(dir_ / "resources" / (std::string(name) + ".json"), errors);
+  return objectFile("resources", "template", name, errors);
 }
 bool ContentLoader::hasTemplate(std::string_view name) const {
   std::error_code ec;
@@ -141,6 +268,10 @@ bool ContentLoader::hasTemplate(std::string_view name) const {
 }
 
 const Json* ContentLoader::dataJson(std::string_view relativePath, std::vector<ContentError>& errors) {
+  if (std::string why = nameProblem(relativePath); !why.empty()) {
+    errors.push_back({dir_.lexically_normal().string(), "", nameError("file", relativePath, why)});
+    return nullptr;
+  }
   return readFile(dir_ / std::string(relativePath), errors);
 }
 
@@ -154,8 +285,11 @@ bool ContentLoader::init(std::vector<ContentError>& errors) {
       buildScenes_.clear();
       const Json& list = (*b)["scenes"];
       for (size_t i = 0; i < list.size(); ++i) {
+        std::string why = list[i].is_string() ? nameProblem(list[i].get<std::string>()) : "";
         if (!list[i].is_string())
           errors.push_back({buildFile, "/scenes/" + std::to_string(i), "expected a scene name"});
+        else if (!why.empty())
+          errors.push_back({buildFile, "/scenes/" + std::to_string(i), nameError("scene", list[i].get<std::string>(), why)});
         else
           buildScenes_.push_back(list[i].get<std::string>());
       }
@@ -187,13 +321,17 @@ int ContentLoader::buildIndexOf(std::string_view scene) const {
 
 bool ContentLoader::hasScene(std::string_view name) const {
   std::error_code ec;
-  return !name.empty() && fs::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"), ec);
+  return nameProblem(name).empty() && fs::is_regular_file(contentFile("scenes", name), ec);
 }
 
 bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
                             Json& out, std::vector<ContentError>& errors) {
   if (!node.is_object()) {
     errors.push_back({file, path, "expected an object {\"name\": ..., ...}"});
+    return false;
+  }
+  if (++expandedObjects_ > kMaxObjects) {
+    errors.push_back({file, path, "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
     return false;
   }
   bool ok = true;
@@ -205,6 +343,28 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
                             "components, children, surviveLoads)"});
       ok = false;
     }
+  if (auto c = node.find("components"); c != node.end()) {
+    if (!c->is_array()) {
+      errors.push_back({file, path + "/components", "expected a list of components"});
+      return false;
+    }
+    for (size_t i = 0; i < c->size(); ++i)
+      if (!(*c)[i].is_object() || componentTypeOf((*c)[i]).empty()) {
+        errors.push_back({file, path + "/components/" + std::to_string(i), "expected {\"type\": \"ComponentName\", ...}"});
+        ok = false;
+      }
+  }
+  if (auto c = node.find("children"); c != node.end()) {
+    if (!c->is_array()) {
+      errors.push_back({file, path + "/children", "expected a list of objects"});
+      return false;
+    }
+    for (size_t i = 0; i < c->size(); ++i)
+      if (!(*c)[i].is_object()) {
+        errors.push_back({file, path + "/children/" + std::to_string(i), "expected an object {\"name\": ..., ...}"});
+        ok = false;
+      }
+  }
   if (!ok) return false;
 
   if (node.contains("template")) {
@@ -218,13 +378,24 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       return false;
     }
     std::string name = t.get<std::string>();
-    fs::path tfile = dir_ / "resources" / (name + ".json");
-    if (!fs::exists(tfile)) {
+    if (std::string why = nameProblem(name); !why.empty()) {
+      errors.push_back({file, path + "/template", nameError("template", name, why)});
+      return false;
+    }
+    fs::path tfile = contentFile("resources", name);
+    std::error_code ec;
+    if (!fs::exists(tfile, ec)) {
       errors.push_back({file, path + "/template", "missing template \"" + name + "\" (" + tfile.string() + ")"});
       return false;
     }
     const Json* tj = templateJson(name, errors);
     if (!tj) return false;
+    expandedBytes_ += fileBytes_[tfile.lexically_normal().string()];
+    if (expandedBytes_ > kMaxExpandedBytes) {
+      errors.push_back({file, path + "/template", "templates expand to more than " +
+                                                      std::to_string(kMaxExpandedBytes >> 20) + " MiB of content"});
+      return false;
+    }
     if (!resolve(*tj, tfile.lexically_normal().string(), "", depth + 1, out, errors)) return false;
     out.erase("template");
     out["$templateRoot"] = tfile.lexically_normal().string();
@@ -245,6 +416,10 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
     Json kids = Json::array();
     for (size_t i = 0; i < out["children"].size(); ++i) {
       const Json& c = out["children"][i];
+      if (!c.is_object()) {
+        errors.push_back({file, path + "/children/" + std::to_string(i), "expected an object {\"name\": ..., ...}"});
+        return false;
+      }
       std::string cpath = c.contains("$src") ? "" : path + "/children/" + std::to_string(i);
       Json resolved;
       std::string cfile = file;
@@ -266,20 +441,24 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
 void ContentLoader::overlay(Json& base, const Json& over, const std::string& file, const std::string& path) {
   for (auto& [k, v] : over.items()) {
     if (k == "components" && v.is_array()) {
-      if (!base.contains("components")) base["components"] = Json::array();
+      if (!base.contains("components") || !base["components"].is_array()) base["components"] = Json::array();
       Json& bc = base["components"];
       std::map<std::string, int> seen;
       for (size_t i = 0; i < v.size(); ++i) {
         Json c = v[i];
+        if (!c.is_object()) {
+          bc.push_back(std::move(c));
+          continue;
+        }
         std::string cpath = path + "/components/" + std::to_string(i);
         // A child merged once already (a template two levels down) keeps the file its components came from.
         if (!c.contains("$src")) c["$src"] = file + "\n" + cpath;
-        std::string type = c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : "";
+        std::string type = componentTypeOf(c);
         int k_th = seen[type]++;
         Json* match = nullptr;
-        if (!type.empty() && bc.is_array())
+        if (!type.empty())
           for (auto& existing : bc)
-            if (existing.value("type", "") == type && k_th-- == 0) {
+            if (componentTypeOf(existing) == type && k_th-- == 0) {
               match = &existing;
               break;
             }
@@ -294,17 +473,17 @@ void ContentLoader::overlay(Json& base, const Json& over, const std::string& fil
           bc.push_back(std::move(c));
       }
     } else if (k == "children" && v.is_array()) {
-      if (!base.contains("children")) base["children"] = Json::array();
+      if (!base.contains("children") || !base["children"].is_array()) base["children"] = Json::array();
       Json& bk = base["children"];
       // Only the template's own children can be overridden; siblings added here may share names.
-      const size_t inherited = bk.is_array() ? bk.size() : 0;
+      const size_t inherited = bk.size();
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
         std::string cpath = path + "/children/" + std::to_string(i);
         Json* match = nullptr;
-        if (c.is_object() && c.contains("name") && !c.contains("template") && bk.is_array())
+        if (c.is_object() && c.contains("name") && !c.contains("template"))
           for (size_t k = 0; k < inherited; ++k)
-            if (bk[k].is_object() && bk[k].value("name", "") == c["name"]) {
+            if (bk[k].is_object() && bk[k].contains("name") && bk[k]["name"] == c["name"]) {
               match = &bk[k];
               break;
             }
@@ -389,10 +568,10 @@ void ContentLoader::readObjectFields(const Json& node, Build& b, SceneObject& o,
         fail(path + "/layer", "unknown layer \"" + l.get<std::string>() + "\" (add it to content/layers.json)");
       else
         o.setLayer(idx);
-    } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < Layers::kCount) {
-      o.setLayer(l.get<int>());
+    } else if (int64_t idx = 0; readWhole(l, 0, Layers::kCount - 1, idx)) {
+      o.setLayer(static_cast<int>(idx));
     } else {
-      fail(path + "/layer", "expected a layer name");
+      fail(path + "/layer", "expected a layer name or a number from 0 to " + std::to_string(Layers::kCount - 1));
     }
   }
   if (node.contains("active")) {
@@ -415,15 +594,16 @@ void ContentLoader::readObjectFields(const Json& node, Build& b, SceneObject& o,
     o.transform().setLocalPosition(p);
   }
   if (node.contains("rotation")) {
-    if (node["rotation"].is_number())
-      o.transform().setLocalRotation(node["rotation"].get<float>());
+    if (float r = 0; readFloat(node["rotation"], r))
+      o.transform().setLocalRotation(r);
     else
-      fail(path + "/rotation", "expected degrees as a number");
+      fail(path + "/rotation", "expected degrees as a finite number");
   }
   if (node.contains("scale")) {
     const Json& s = node["scale"];
     if (s.is_number()) {
-      float v = s.get<float>();
+      float v = 0;
+      if (!readFloat(s, v)) fail(path + "/scale", "expected a finite number");
       o.transform().setLocalScale({v, v, v});
     } else {
       Vec3 v;
@@ -485,38 +665,55 @@ std::string ContentLoader::bindField(Component& comp, const ComponentType& type,
     return "unknown field \"" + key + "\" of " + type.name +
            (known.empty() ? " (it has no fields)" : " (fields: " + known + ")");
   }
-  return f->second(comp, value, b);
+  // A field's own reader may look inside the value; a value of an unexpected shape is still only an error.
+  try {
+    return f->second(comp, value, b);
+  } catch (const std::exception& e) {
+    return std::string("cannot read the value: ") + e.what();
+  }
 }
 
 bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vector<SceneObject*>& roots,
                                std::vector<ContentError>& errors) {
   size_t before = errors.size();
-  fs::path file = dir_ / "scenes" / (std::string(name) + ".json");
+  if (std::string why = nameProblem(name); !why.empty()) {
+    errors.push_back({(dir_ / "scenes").lexically_normal().string(), "", nameError("scene", name, why)});
+    return false;
+  }
+  fs::path file = contentFile("scenes", name);
   std::string fileName = file.lexically_normal().string();
-  if (!fs::exists(file)) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
     errors.push_back({fileName, "", "no such scene"});
     return false;
   }
-  const Json* scene = sceneJson(name, errors);
-  if (!scene) return false;
-  if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
-    errors.push_back({fileName, "", "expected {\"objects\": [...]}"});
-    return false;
-  }
-  for (auto& [k, v] : scene->items())
-    if (k != "objects" && k != "name") errors.push_back({fileName, "/" + k, "unknown field \"" + k + "\""});
-
   Build b(runtime, errors);
-  const Json& objects = (*scene)["objects"];
-  std::vector<Json> merged(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i)
-    resolve(objects[i], fileName, "/objects/" + std::to_string(i), 0, merged[i], errors);
-  if (errors.size() == before) {
-    for (auto& m : merged) {
-      b.file = fileName;
-      b.roots.push_back(buildObject(m, b, nullptr));
+  b.file = fileName;
+  try {
+    const Json* scene = sceneJson(name, errors);
+    if (!scene) return false;
+    if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
+      errors.push_back({fileName, "", "expected {\"objects\": [...]}"});
+      return false;
     }
-    b.resolveReferences();
+    for (auto& [k, v] : scene->items())
+      if (k != "objects" && k != "name") errors.push_back({fileName, "/" + k, "unknown field \"" + k + "\""});
+
+    const Json& objects = (*scene)["objects"];
+    std::vector<Json> merged(objects.size());
+    expandedObjects_ = 0;
+    expandedBytes_ = 0;
+    for (size_t i = 0; i < objects.size() && expandedObjects_ <= kMaxObjects; ++i)
+      resolve(objects[i], fileName, "/objects/" + std::to_string(i), 0, merged[i], errors);
+    if (errors.size() == before) {
+      for (auto& m : merged) {
+        b.file = fileName;
+        b.roots.push_back(buildObject(m, b, nullptr));
+      }
+      b.resolveReferences();
+    }
+  } catch (const std::exception& e) {
+    errors.push_back({b.file, b.path, std::string("cannot be loaded: ") + e.what()});
   }
   if (errors.size() != before) {
     for (SceneObject* r : b.roots) runtime.discardDetached(r);
@@ -529,30 +726,42 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
 SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime& runtime,
                                           std::vector<ContentError>& errors) {
   size_t before = errors.size();
-  fs::path file = dir_ / "resources" / (std::string(templateName) + ".json");
-  std::string fileName = file.lexically_normal().string();
-  // Files are read once, so a template merges the same way every time: merge it once.
-  auto cached = resolvedTemplates_.find(templateName);
-  if (cached == resolvedTemplates_.end()) {
-    if (!fs::exists(file)) {
-      errors.push_back({fileName, "", "missing template \"" + std::string(templateName) + "\""});
-      return nullptr;
-    }
-    const Json* tj = templateJson(templateName, errors);
-    if (!tj) return nullptr;
-    Json merged;
-    if (!resolve(*tj, fileName, "", 0, merged, errors)) return nullptr;
-    cached = resolvedTemplates_.emplace(std::string(templateName), std::move(merged)).first;
-  }
-  const Json& merged = cached->second;
   Build b(runtime, errors);
   b.isTemplate = true;
-  b.file = fileName;
-  SceneObject* root = buildObject(merged, b, nullptr);
-  b.roots.push_back(root);
-  b.resolveReferences();
+  SceneObject* root = nullptr;
+  try {
+    // Files are read once, so a template merges the same way every time: merge it once.
+    auto cached = resolvedTemplates_.find(templateName);
+    if (cached == resolvedTemplates_.end()) {
+      if (std::string why = nameProblem(templateName); !why.empty()) {
+        errors.push_back({(dir_ / "resources").lexically_normal().string(), "", nameError("template", templateName, why)});
+        return nullptr;
+      }
+      fs::path file = contentFile("resources", templateName);
+      std::string fileName = file.lexically_normal().string();
+      std::error_code ec;
+      if (!fs::exists(file, ec)) {
+        errors.push_back({fileName, "", "missing template \"" + std::string(templateName) + "\""});
+        return nullptr;
+      }
+      const Json* tj = templateJson(templateName, errors);
+      if (!tj) return nullptr;
+      Json merged;
+      expandedObjects_ = 0;
+      expandedBytes_ = 0;
+      if (!resolve(*tj, fileName, "", 0, merged, errors)) return nullptr;
+      cached = resolvedTemplates_.emplace(std::string(templateName), std::move(merged)).first;
+    }
+    const Json& merged = cached->second;
+    b.file = srcFile(merged, "");
+    root = buildObject(merged, b, nullptr);
+    b.roots.push_back(root);
+    b.resolveReferences();
+  } catch (const std::exception& e) {
+    errors.push_back({b.file, b.path, std::string("cannot be loaded: ") + e.what()});
+  }
   if (errors.size() != before) {
-    runtime.discardDetached(root);
+    if (root) runtime.discardDetached(root);
     return nullptr;
   }
   return root;
@@ -560,14 +769,36 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
 
 std::vector<ContentError> ContentLoader::checkAll() {
   std::vector<ContentError> errors;
+  try {
+    checkEverything(errors);
+  } catch (const std::exception& e) {
+    errors.push_back({dir_.lexically_normal().string(), "", std::string("cannot be checked: ") + e.what()});
+  }
+  // A broken template shows up once for itself and again for every scene that uses it.
+  std::vector<ContentError> unique;
+  std::set<std::string> seen;
+  for (auto& e : errors)
+    if (seen.insert(e.text()).second) unique.push_back(std::move(e));
+  return unique;
+}
+
+void ContentLoader::checkEverything(std::vector<ContentError>& errors) {
   init(errors);
   Runtime scratch;
   scratch.setContent(this);
-  auto jsonFiles = [](const fs::path& root) {
+  auto jsonFiles = [&](const fs::path& root) {
     std::vector<fs::path> out;
-    if (fs::exists(root))
-      for (auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+    std::error_code ec;
+    if (!fs::exists(root, ec)) return out;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() != ".json") continue;
+      std::error_code fec;
+      if (it->is_regular_file(fec)) out.push_back(it->path());
+      else if (!it->is_directory(fec))
+        errors.push_back({it->path().lexically_normal().string(), "", "not a regular file (a link that leads nowhere?)"});
+    }
+    if (ec) errors.push_back({root.lexically_normal().string(), "", "cannot list the folder: " + ec.message()});
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -581,17 +812,10 @@ std::vector<ContentError> ContentLoader::checkAll() {
     std::string name = f.lexically_relative(res).replace_extension("").generic_string();
     if (SceneObject* r = buildTemplate(name, scratch, errors)) scratch.discardDetached(r);
   }
-  // A broken template shows up once for itself and again for every scene that uses it.
-  std::vector<ContentError> unique;
-  for (auto& e : errors)
-    if (std::none_of(unique.begin(), unique.end(), [&](const ContentError& u) { return u.text() == e.text(); }))
-      unique.push_back(e);
-  errors = std::move(unique);
   for (size_t i = 0; i < buildScenes_.size(); ++i)
-    if (!fs::exists(dir_ / "scenes" / (buildScenes_[i] + ".json")))
+    if (!hasScene(buildScenes_[i]))
       errors.push_back({(dir_ / "build.json").lexically_normal().string(), "/scenes/" + std::to_string(i),
                         "no scene file for \"" + buildScenes_[i] + "\""});
-  return errors;
 }
 
 }  // namespace tb

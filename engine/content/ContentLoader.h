@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@ struct ContentError {
   std::string file;
   std::string jsonPath;
   std::string message;
-  std::string text() const { return file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message; }
+  // Control characters of names taken from files are escaped.
+  std::string text() const;
 };
 
 // Reads scenes (content/scenes/NAME.json), templates (content/resources/NAME.json),
@@ -53,8 +55,16 @@ class ContentLoader {
   // Any other JSON file under content/, by relative path (cached).
   const Json* dataJson(std::string_view relativePath, std::vector<ContentError>& errors);
 
+  // Why a scene or template name is not a plain relative name ("" when it is): empty,
+  // too long, a control character, \ or :, absolute, or an empty, "." or ".." part.
+  static std::string nameProblem(std::string_view name);
+
  private:
   const Json* readFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
+  bool insideContent(const std::filesystem::path& file) const;
+  std::filesystem::path contentFile(const char* folder, std::string_view name) const;
+  const Json* objectFile(const char* folder, const char* what, std::string_view name, std::vector<ContentError>& errors);
+  void checkEverything(std::vector<ContentError>& errors);
   struct Build;
   bool resolve(const Json& node, const std::string& file, const std::string& path, int depth, Json& out,
                std::vector<ContentError>& errors);
@@ -69,6 +79,9 @@ class ContentLoader {
   std::vector<std::string> buildScenes_;
   std::map<std::string, Json, std::less<>> cache_;
   std::map<std::string, Json, std::less<>> resolvedTemplates_;  // by template name
+  std::map<std::string, size_t, std::less<>> fileBytes_;        // by file, as cache_
+  std::set<std::string, std::less<>> shapeChecked_;             // files whose objects were checked once
+  size_t expandedObjects_ = 0, expandedBytes_ = 0;              // of the scene or template being merged
 };
 
 }  // namespace tb

@@ -1,6 +1,8 @@
 #include "engine/content/Registry.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace tb {
 
@@ -44,11 +46,38 @@ std::string readColor(const Json& j, Color& c) {
     c = {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
     return "";
   }
-  if (!j.is_array() || j.size() < 3 || j.size() > 4) return "expected a colour \"#rrggbb\" or [r, g, b(, a)] in 0..1";
-  for (auto& e : j)
-    if (!e.is_number()) return "expected a colour \"#rrggbb\" or [r, g, b(, a)] in 0..1";
-  c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+  Color r{0, 0, 0, 1};
+  if (!j.is_array() || j.size() < 3 || j.size() > 4 || !readFloat(j[0], r.r) || !readFloat(j[1], r.g) ||
+      !readFloat(j[2], r.b) || (j.size() == 4 && !readFloat(j[3], r.a)))
+    return "expected a colour \"#rrggbb\" or [r, g, b(, a)] in 0..1";
+  c = r;
   return "";
+}
+
+bool readFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool readWhole(const Json& j, int64_t lo, int64_t hi, int64_t& out) {
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT64_MAX) || static_cast<int64_t>(u) < lo || static_cast<int64_t>(u) > hi) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (!j.is_number_integer()) return false;
+  const int64_t v = j.get<int64_t>();
+  if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+std::string wholeRangeText(int64_t lo, int64_t hi) {
+  return "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
 }  // namespace tb

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +62,15 @@ class ComponentType {
   std::map<std::string, Method, std::less<>> methods;
 };
 
+// The largest pool, particle or spawn count content may ask for.
+constexpr int kMaxContentCount = 10000;
+
+// A JSON number as a finite float; false for anything else, including values a float cannot hold.
+bool readFloat(const Json& j, float& out);
+// A JSON whole number within [lo, hi]; false for anything else.
+bool readWhole(const Json& j, int64_t lo, int64_t hi, int64_t& out);
+std::string wholeRangeText(int64_t lo, int64_t hi);
+
 // Reads one JSON value into a field; returns "" or an error text such as "expected a number".
 template <class V, class Enable = void>
 struct FieldReader;
@@ -75,8 +86,14 @@ struct FieldReader<bool> {
 template <class V>
 struct FieldReader<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static std::string read(const Json& j, V& v, BindContext&) {
+    constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<V>::min());
+    constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<V>::max()) > uint64_t(INT64_MAX)
+                               ? INT64_MAX
+                               : static_cast<int64_t>(std::numeric_limits<V>::max());
     if (!j.is_number_integer()) return "expected a whole number";
-    v = j.get<V>();
+    int64_t x = 0;
+    if (!readWhole(j, lo, hi, x)) return wholeRangeText(lo, hi);
+    v = static_cast<V>(x);
     return "";
   }
 };
@@ -84,8 +101,9 @@ template <class V>
 struct FieldReader<V, std::enable_if_t<std::is_floating_point_v<V>>> {
   static std::string read(const Json& j, V& v, BindContext&) {
     if (!j.is_number()) return "expected a number";
-    v = j.get<V>();
-    if (!std::isfinite(v)) return "expected a finite number";
+    float f = 0;
+    if (!readFloat(j, f)) return "expected a finite number";
+    v = f;
     return "";
   }
 };
@@ -100,18 +118,20 @@ struct FieldReader<std::string> {
 template <>
 struct FieldReader<Vec2> {
   static std::string read(const Json& j, Vec2& v, BindContext&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return "expected [x, y]";
-    v = {j[0].get<float>(), j[1].get<float>()};
+    Vec2 r;
+    if (!j.is_array() || j.size() != 2 || !readFloat(j[0], r.x) || !readFloat(j[1], r.y)) return "expected [x, y]";
+    v = r;
     return "";
   }
 };
 template <>
 struct FieldReader<Vec3> {
   static std::string read(const Json& j, Vec3& v, BindContext&) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
-    for (auto& e : j)
-      if (!e.is_number()) return "expected [x, y] or [x, y, z]";
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.f};
+    Vec3 r{0, 0, 0};
+    if (!j.is_array() || j.size() < 2 || j.size() > 3 || !readFloat(j[0], r.x) || !readFloat(j[1], r.y) ||
+        (j.size() == 3 && !readFloat(j[2], r.z)))
+      return "expected [x, y] or [x, y, z] of finite numbers";
+    v = r;
     return "";
   }
 };
@@ -135,8 +155,14 @@ struct FieldReader<E, std::enable_if_t<std::is_enum_v<E>>> {
         return "unknown value \"" + j.get<std::string>() + "\" (one of: " + all + ")";
       }
     }
+    int64_t x = 0;
+    constexpr int64_t count = [] {
+      if constexpr (EnumNames<E>::defined) return int64_t(EnumNames<E>::count);
+      else return int64_t(INT32_MAX);
+    }();
     if (!j.is_number_integer()) return "expected an enum name or number";
-    v = static_cast<E>(j.get<int>());
+    if (!readWhole(j, 0, count - 1, x)) return wholeRangeText(0, count - 1);
+    v = static_cast<E>(x);
     return "";
   }
 };
@@ -193,6 +219,18 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<U, T>);
     type_.fields[name] = [member](Component& c, const Json& j, BindContext& ctx) {
       return FieldReader<V>::read(j, static_cast<U&>(static_cast<T&>(c)).*member, ctx);
+    };
+    return *this;
+  }
+  // A count or size: a whole number within [lo, hi], so content cannot ask for a huge pool.
+  template <class V, class U>
+  TypeBuilder& field(const char* name, V U::*member, std::type_identity_t<V> lo, std::type_identity_t<V> hi) {
+    static_assert(std::is_base_of_v<U, T> && std::is_integral_v<V>);
+    type_.fields[name] = [member, lo, hi](Component& c, const Json& j, BindContext&) {
+      int64_t x = 0;
+      if (!readWhole(j, lo, hi, x)) return wholeRangeText(lo, hi);
+      static_cast<U&>(static_cast<T&>(c)).*member = static_cast<V>(x);
+      return std::string();
     };
     return *this;
   }

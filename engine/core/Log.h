@@ -24,6 +24,9 @@ class Log {
   static bool parseLevel(std::string_view name, LogLevel& out);
   // An empty sink restores stderr.
   static void setSink(Sink sink);
+  // The text with control characters written as \n, \t or \xNN, so a name from a file
+  // cannot break or forge a line. write() applies it to every line.
+  static std::string printable(std::string_view text);
 };
 
 }  // namespace tb

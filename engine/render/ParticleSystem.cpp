@@ -128,10 +128,12 @@ template <>
 struct FieldReader<ParticleBurst> {
   static std::string read(const Json& j, ParticleBurst& b, BindContext&) {
     if (!j.is_object() || !j.contains("count")) return "expected {\"time\": seconds, \"count\": n}";
-    if (!j["count"].is_number_integer() || j["count"].get<int>() < 0) return "count: expected a whole number >= 0";
-    if (j.contains("time") && !j["time"].is_number()) return "time: expected a number";
-    b.count = j["count"].get<int>();
-    b.time = j.value("time", 0.0f);
+    int64_t count = 0;
+    if (!readWhole(j["count"], 0, kMaxContentCount, count)) return "count: " + wholeRangeText(0, kMaxContentCount);
+    float time = 0;
+    if (j.contains("time") && !readFloat(j["time"], time)) return "time: expected a finite number";
+    b.count = static_cast<int>(count);
+    b.time = time;
     return "";
   }
 };
@@ -156,7 +158,7 @@ TB_COMPONENT(ParticleSystem) {
       .field("startColor", &ParticleSystem::startColor)
       .field("endColor", &ParticleSystem::endColor)
       .field("endSize", &ParticleSystem::endSize)
-      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("maxParticles", &ParticleSystem::maxParticles, 0, tb::kMaxContentCount)
       .field("unscaledTime", &ParticleSystem::unscaledTime)
       .custom("sprite",
               [](ParticleSystem& p, const tb::Json& j, tb::BindContext&) -> std::string {

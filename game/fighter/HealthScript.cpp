@@ -128,6 +128,7 @@ void HealthScript::death() {
   }
   startRoutine(_delay());
   deathed = true;
+  heldBodies_ = refsOf(object().getComponentsInChildren<RigidBody>());
   if (CameraScript::Instance && centerTrans) CameraScript::Instance->_RemoveTarger(centerTrans);
 }
 
@@ -250,10 +251,24 @@ Routine HealthScript::delay_revivePlayer() {
 
 void HealthScript::update() {
   if (inRevive) holdAtRevivePoint();
+  else if (deathed) restRemainsOutsideArena();
+}
+
+// The revive's movement reset gives every body its gravity back.
+void HealthScript::restRemainsOutsideArena() {
+  for (auto& body : heldBodies_) {
+    if (!body || body->gravityScale() == 0) continue;
+    const Vec2 at = body->position();
+    if (std::fabs(at.x) <= arenaHalfSize.x && std::fabs(at.y) <= arenaHalfSize.y) continue;
+    body->setVelocity({0, 0});
+    body->setAngularVelocity(0);
+    body->setGravityScale(0);
+  }
 }
 
 TB_COMPONENT(HealthScript) {
   type.field("health", &HealthScript::health)
+      .field("arenaHalfSize", &HealthScript::arenaHalfSize)
       .field("endlessMode", &HealthScript::endlessMode)
       .field("healthbar", &HealthScript::healthbar)
       .custom("SPR_S_C", [](HealthScript& h, const Json& j, BindContext& ctx) {

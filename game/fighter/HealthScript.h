@@ -38,6 +38,9 @@ class HealthScript : public tb::Behaviour {
   bool inRevive = false;
   tb::Vec3 posHead;
   std::vector<float> valueInertia;
+  // Half the arena's width and height around the origin. The gravity pulls away from the
+  // middle line, so a dead fighter's parts beyond it would fall forever: they are stopped there.
+  tb::Vec2 arenaHalfSize{48, 27};
 
   void awake() override;
   void start() override;
@@ -61,6 +64,7 @@ class HealthScript : public tb::Behaviour {
 
   void paintOverlays();
   void holdAtRevivePoint();
+  void restRemainsOutsideArena();
   tb::Routine _delay();
   tb::Routine delayGameover();
   tb::Routine delay_getEnemy();
@@ -70,7 +74,8 @@ class HealthScript : public tb::Behaviour {
   // ragdoll from it, since joints weld their bodies at the pose they are enabled in.
   std::vector<RestPose> restPoses_;
   tb::Vec3 headRest_;
-  // Every body of the fighter, gathered once when the revive begins and held still each frame.
+  // Every body of the fighter, gathered at death (its remains, stopped outside the arena)
+  // and again when the revive begins (held still each frame).
   std::vector<tb::Ref<tb::RigidBody>> heldBodies_;
   int reviveLayer_ = -1;
   bool layerCollidedBeforeRevive_ = false;

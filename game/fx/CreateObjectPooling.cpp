@@ -30,5 +30,5 @@ tb::SceneObject* CreateObjectPooling::_ChooseEffect(tb::Vec3 pos) {
 }
 
 TB_COMPONENT(CreateObjectPooling) {
-  type.field("pref", &CreateObjectPooling::pref).field("maxnumOb", &CreateObjectPooling::maxnumOb);
+  type.field("pref", &CreateObjectPooling::pref).field("maxnumOb", &CreateObjectPooling::maxnumOb, 0, tb::kMaxContentCount);
 }

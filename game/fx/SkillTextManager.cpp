@@ -18,4 +18,4 @@ tb::SceneObject* SkillTextManager::playEffect(tb::Vec3 pos, std::string_view txt
   return o;
 }
 
-TB_COMPONENT(SkillTextManager) { type.field("pref", &SkillTextManager::pref).field("maxNum", &SkillTextManager::maxNum); }
+TB_COMPONENT(SkillTextManager) { type.field("pref", &SkillTextManager::pref).field("maxNum", &SkillTextManager::maxNum, 0, tb::kMaxContentCount); }

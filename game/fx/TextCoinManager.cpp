@@ -11,4 +11,4 @@ void TextCoinManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-TB_COMPONENT(TextCoinManager) { type.field("pref", &TextCoinManager::pref).field("maxNum", &TextCoinManager::maxNum); }
+TB_COMPONENT(TextCoinManager) { type.field("pref", &TextCoinManager::pref).field("maxNum", &TextCoinManager::maxNum, 0, tb::kMaxContentCount); }

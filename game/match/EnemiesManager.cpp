@@ -53,7 +53,7 @@ void EnemiesManager::removeEnemy_(tb::Vec3 position) {
     if (coinTemp <= 20) coinTemp += 10;
     startRoutine(delayTakeCoin());
   }
-  CoinManager::coin += coinTemp;
+  CoinManager::AddCoin(coinTemp);
   GUIManager::tempText += coinTemp;
   if (TextCoinManager::Instance) TextCoinManager::Instance->playEffect(position, std::to_string(coinTemp));
   if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);

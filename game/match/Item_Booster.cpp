@@ -37,7 +37,7 @@ void Item_Booster::OnClickBuy() {
     tb::Log::info("Khong du tien");
     return;
   }
-  CoinManager::coin -= price;
+  CoinManager::AddCoin(-price);
   CoinManager::UpCoin();
   if (booster_item) {
     booster_item->showCoin();

@@ -86,7 +86,7 @@ void MissionManager::checkMissionCompleted(bool save) {
   // No stars never overwrites an open level's 4: that would lock it.
   if (stars > 0 && (state == 4 || state < stars)) Preferences::setInt(levelKey, stars);
   if (RAMMode::replay) {
-    CoinManager::coin += 10 * stars;
+    CoinManager::AddCoin(10 * stars);
     CoinManager::UpCoin();
   } else {
     Preferences::flush();  // the new flags too, not only when the stars change

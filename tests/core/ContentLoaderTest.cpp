@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/ContentDir.h"
 #include "tests/support/RunBinary.h"
@@ -163,6 +165,136 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"InvalidJson", R"({"objects": [{"name": "X",]})", "scenes/Main.json", "", "invalid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Inputs that once aborted, hung or escaped the content folder, kept in tests/data/content
+// (also the fuzz seed corpus): each is a scene that must fail with these words and nothing else.
+TEST(ContentRegressions, EachKnownBadSceneFailsWithAContentError) {
+  const std::map<std::string, std::pair<const char*, const char*>> expected = {
+      {"children-number.json", {"/objects/0/children/0", "expected an object"}},
+      {"components-number.json", {"/objects/0/components", "expected a list of components"}},
+      {"components-string.json", {"/objects/0/components/0", "expected {\"type\""}},
+      {"deep-array.json", {"", "nests deeper than 64 levels at line 1"}},
+      {"deep-children.json", {"", "nests deeper than 64 levels"}},
+      {"template-passwd.json", {"/objects/0/template", "bad template name \"../../../../etc/passwd\\x00\""}},
+      {"template-long-name.json", {"/objects/0/template", "longer than 128 characters"}},
+      {"template-absolute.json", {"/objects/0/template", "is an absolute path"}},
+      {"pool-huge.json", {"/objects/0/components/0/maxnumOb", "expected a whole number from 0 to 10000"}},
+      {"body-type-99.json", {"/objects/0/components/0/bodyType", "expected a whole number from 0 to 2"}},
+      {"layer-huge.json", {"/objects/0/layer", "a number from 0 to 31"}},
+      {"reserved-key.json", {"/objects/0/$src", "field names starting with $ are reserved"}},
+      {"override-child-name-number.json", {"/objects/0/children/0/components", "expected a list of components"}},
+      {"position-overflow.json", {"/objects/0/position", "finite numbers"}},
+  };
+  ContentDir c;
+  fs::copy(fs::path(TB_SOURCE_DIR) / "content", c.dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  size_t seen = 0;
+  for (auto& entry : fs::directory_iterator(fs::path(TB_SOURCE_DIR) / "tests" / "data" / "content")) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(expected.count(name)) << "add the expected error of " << name;
+    ++seen;
+    fs::copy_file(entry.path(), c.dir() / "scenes" / "Main.json", fs::copy_options::overwrite_existing);
+    ContentLoader loader(c.dir());
+    Runtime runtime;
+    runtime.setContent(&loader);
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(loader.init(errors));
+    std::vector<SceneObject*> roots;
+    EXPECT_FALSE(loader.buildScene("Main", runtime, roots, errors));
+    ASSERT_FALSE(errors.empty());
+    const auto& [path, words] = expected.at(name);
+    EXPECT_NE(errors[0].file.find("scenes/Main.json"), std::string::npos) << errors[0].text();
+    EXPECT_EQ(errors[0].jsonPath, path) << errors[0].text();
+    EXPECT_NE(errors[0].text().find(words), std::string::npos) << errors[0].text();
+    EXPECT_EQ(runtime.objectCount(), 0u);
+  }
+  EXPECT_EQ(seen, expected.size());
+}
+
+TEST(ContentNames, OnlyPlainRelativeNamesPass) {
+  const std::string nul("a\0b", 3);
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {"fighters/Player", ""},
+      {"Start", ""},
+      {"with space (2)", ""},
+      {"", "empty"},
+      {std::string(129, 'a'), "longer than 128"},
+      {nul, "control character"},
+      {"a\nb", "control character"},
+      {"../x", "\"..\" part"},
+      {"a/../../x", "\"..\" part"},
+      {"a//b", "empty"},
+      {"./a", "\".\""},
+      {"a/", "empty"},
+      {"/etc/passwd", "absolute"},
+      {"a\\b", "\\ or :"},
+      {"C:x", "\\ or :"},
+  };
+  for (auto& [name, words] : cases) {
+    SCOPED_TRACE(Log::printable(name));
+    const std::string why = ContentLoader::nameProblem(name);
+    if (!*words) EXPECT_EQ(why, "");
+    else EXPECT_NE(why.find(words), std::string::npos) << why;
+  }
+}
+
+// Templates that use templates many times over would multiply the work; the merge stops at a cap.
+TEST(ContentLimits, TemplatesThatMultiplyStopAtTheObjectCap) {
+  ContentDir c;
+  std::string kids;
+  for (int i = 0; i < 30; ++i) kids += std::string(i ? "," : "") + R"({"template": "L)" + "NEXT" + "\"}";
+  for (int level = 0; level < 6; ++level) {
+    std::string body = kids;
+    for (size_t at; (at = body.find("NEXT")) != std::string::npos;) body.replace(at, 4, std::to_string(level + 1));
+    c.write("resources/L" + std::to_string(level) + ".json",
+            level == 5 ? R"({"name": "Leaf"})" : R"({"name": "N", "children": [)" + body + "]}");
+  }
+  c.write("scenes/Main.json", R"({"objects": [{"template": "L0"}]})");
+  ContentLoader loader(c.dir());
+  Runtime runtime;
+  runtime.setContent(&loader);
+  std::vector<ContentError> errors;
+  ASSERT_TRUE(loader.init(errors));
+  std::vector<SceneObject*> roots;
+  EXPECT_FALSE(loader.buildScene("Main", runtime, roots, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].message.find("more than 10000 objects once templates are expanded"), std::string::npos)
+      << errors[0].text();
+  EXPECT_EQ(runtime.objectCount(), 0u);
+}
+
+// Links under the content folder: one that loops or leads outside is an error, never followed.
+TEST(ContentLimits, LinksThatLoopOrLeadOutsideAreErrors) {
+  ContentDir c;
+  ContentDir outside;
+  outside.write("Secret.json", R"({"name": "Secret"})");
+  fs::create_directories(c.dir() / "resources" / "sub");
+  fs::create_symlink("Loop.json", c.dir() / "resources" / "Loop.json");
+  fs::create_symlink(outside.dir() / "Secret.json", c.dir() / "resources" / "Secret.json");
+  fs::create_directory_symlink("..", c.dir() / "resources" / "sub" / "up");
+  c.write("scenes/Main.json", R"({"objects": [{"name": "X"}]})");
+  c.write("scenes/UsesSecret.json", R"({"objects": [{"template": "Secret"}]})");
+  ContentLoader loader(c.dir());
+  auto errors = loader.checkAll();
+  std::string all;
+  for (auto& e : errors) all += e.text() + "\n";
+  EXPECT_NE(all.find("resources/Loop.json: /: not a regular file"), std::string::npos) << all;
+  EXPECT_NE(all.find("resources/Secret.json: /: cannot read the file: it leads outside the content folder"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("Main.json"), std::string::npos) << all;
+}
+
+std::string runBinary(const std::string& args, int& exitCode) {
+  std::string cmd = std::string(TB_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int status = pclose(p);
+  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
 TEST(CheckContent, PassesOnRepositoryContentAndListsEveryErrorOfABrokenCopy) {
   int code = -1;
   std::string out = runBinary("--check-content", code);
@@ -179,18 +311,31 @@ TEST(CheckContent, PassesOnRepositoryContentAndListsEveryErrorOfABrokenCopy) {
   EXPECT_NE(out.find("resources/AlsoBroken.json: /tag: expected a string"), std::string::npos) << out;
 }
 
+TEST(CheckContent, SceneNamesFromTheCommandLineStayInsideTheContentFolder) {
+  int code = -1;
+  ContentDir c;
+  for (const char* name : {"../../x", "/etc/passwd", "fighters/../../../x"}) {
+    std::string out = runBinary("--headless --seconds 0 --prefs " + (c.dir() / "p.json").string() + " --scene '" + name + "'", code);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("bad scene name \"" + std::string(name) + "\""), std::string::npos) << out;
+  }
+}
+
 TEST(Headless, PrintsOneSummaryLineAndRepeatsExactly) {
   int code = -1;
-  std::string out = runBinary("--headless --scene Start --seconds 2 --log-level error", code);
+  // Its own preference file: other tests running at the same time must not change the coins.
+  ContentDir c;
+  const std::string prefs = " --prefs " + (c.dir() / "p.json").string();
+  std::string out = runBinary("--headless --scene Start --seconds 2 --log-level error" + prefs, code);
   ASSERT_EQ(code, 0) << out;
   std::string trimmed = out.substr(0, out.find_last_not_of('\n') + 1);
   auto j = nlohmann::json::parse(trimmed.substr(trimmed.rfind('\n') + 1));
   EXPECT_EQ(j["scene"], "Start");
   EXPECT_EQ(j["frames"], 120);
   EXPECT_DOUBLE_EQ(j["realSeconds"].get<double>(), 2.0);
-  std::string again = runBinary("--headless --scene Start --seconds 2 --log-level error", code);
+  std::string again = runBinary("--headless --scene Start --seconds 2 --log-level error" + prefs, code);
   EXPECT_EQ(out, again);
-  out = runBinary("--headless --seconds 0.5 --log-level error", code);
+  out = runBinary("--headless --seconds 0.5 --log-level error" + prefs, code);
   EXPECT_NE(out.find("\"scene\":\"Start\""), std::string::npos) << "the first scene hands over to Start: " << out;
 }
 

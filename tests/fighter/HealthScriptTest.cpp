@@ -173,6 +173,41 @@ TEST(Death, PlayerDeathLosesTheMatchUnlessItIsWon) {
   }
 }
 
+TEST(Death, ThePlayersRemainsComeToRestOutsideTheArenaAndAReviveFreesThem) {
+  Fighters f(false);
+  HealthScript* h = Fighters::health(f.player);
+  MovementScript* move = Fighters::movement(f.player);
+  h->death();
+  f.world.advanceRealTime(0.5);
+  std::vector<RigidBody*> bodies = f.player->getComponentsInChildren<RigidBody>();
+  ASSERT_GE(bodies.size(), 2u);
+  const Vec2 edge = h->arenaHalfSize;
+  bodies[0]->setPosition({edge.x + 30, -edge.y - 30});
+  bodies[0]->setVelocity({0, -50});
+  bodies[1]->setPosition({0, -edge.y + 2});
+  bodies[1]->setVelocity({0, 0});
+  f.world.step(2);
+  const Vec2 restAt = bodies[0]->position();
+  EXPECT_EQ(bodies[0]->velocity(), Vec2(0, 0)) << "stopped at once outside";
+  EXPECT_EQ(bodies[0]->gravityScale(), 0.0f);
+  EXPECT_NE(bodies[1]->gravityScale(), 0.0f) << "a part inside the arena keeps its gravity";
+  f.world.advanceRealTime(120);
+  EXPECT_LT(Vec2::distance(bodies[0]->position(), restAt), 0.01f) << "and stays there";
+  for (RigidBody* body : bodies) {
+    SCOPED_TRACE(body->object().name);
+    // Whatever left the arena rests just beyond it, within a frame's travel, not kilometres away.
+    EXPECT_LT(std::fabs(body->position().x), edge.x + 40);
+    EXPECT_LT(std::fabs(body->position().y), edge.y + 40);
+    if (std::fabs(body->position().x) > edge.x || std::fabs(body->position().y) > edge.y)
+      EXPECT_EQ(body->velocity(), Vec2(0, 0));
+  }
+  f.player->getComponent<PlayerMovement>()->revivePlayer();
+  f.world.advanceRealTime(7.5);
+  EXPECT_FALSE(h->deathed);
+  for (RigidBody* body : bodies) EXPECT_NE(body->gravityScale(), 0.0f) << body->object().name;
+  EXPECT_FLOAT_EQ(move->rigi2d->gravityScale(), 2 * move->gravity);
+}
+
 TEST(Revive, HeldAtTheOriginThenReleasedFreshAfterRealTime) {
   Fighters f(false);
   SceneObject* hud = f.world.create("HUD");

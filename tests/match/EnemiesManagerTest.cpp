@@ -85,6 +85,14 @@ TEST_F(RosterTest, KillsPayTenTwentyThirtyThenThirtyAndPersistTheBalance) {
   EXPECT_EQ(expected, 50 + 10 + 20 + 30 + 30 + 30);
 }
 
+TEST_F(RosterTest, AKillAtTheLargestBalanceKeepsItThere) {
+  CoinManager::coin = 2147483647;
+  EnemiesManager* roster = makeRoster(2);
+  roster->removeEnemy_({});
+  EXPECT_EQ(CoinManager::coin, 2147483647);
+  EXPECT_EQ(std::get<int32_t>(onDisk(file).at("COIN")), 2147483647);
+}
+
 TEST_F(RosterTest, LastKillAfterThePlayerDiedPaysButDeclaresNoWin) {
   CoinManager::coin = 0;
   EnemiesManager* roster = makeRoster(2);

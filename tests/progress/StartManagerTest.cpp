@@ -144,6 +144,28 @@ TEST_F(ProgressTest, TheLastCreatedMenuManagerIsTheInstance) {
   EXPECT_EQ(StartManager::Instance, nullptr);
 }
 
+TEST_F(ProgressTest, CoinsAndStarsSaturateInsteadOfWrapping) {
+  struct Case {
+    int start, amount, result;
+  };
+  for (const Case& c : {Case{5, 3, 8}, Case{2147483647, 30, 2147483647}, Case{2147483600, 100, 2147483647},
+                        Case{10, -50, 0}, Case{0, -2147483647 - 1, 0}, Case{2147483647, -2147483647 - 1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.amount));
+    CoinManager::coin = c.start;
+    CoinManager::AddCoin(c.amount);
+    EXPECT_EQ(CoinManager::coin, c.result);
+    CoinManager::totalStar = c.start;
+    CoinManager::AddStar(c.amount);
+    EXPECT_EQ(CoinManager::totalStar, c.result);
+  }
+  storeOnDisk({{"COIN", -40}, {"TOTALSTAR", -2}});
+  ASSERT_TRUE(P::open(file));
+  CoinManager::GetCoin();
+  CoinManager::GetToltalStar();
+  EXPECT_EQ(CoinManager::coin, 0);
+  EXPECT_EQ(CoinManager::totalStar, 0);
+}
+
 TEST_F(ProgressTest, CoinManagerMovesTheBalanceThroughTheStore) {
   storeOnDisk({{"COIN", 120}, {"TOTALSTAR", 9}});
   ASSERT_TRUE(P::open(file));
@@ -153,16 +175,16 @@ TEST_F(ProgressTest, CoinManagerMovesTheBalanceThroughTheStore) {
   EXPECT_EQ(CoinManager::coin, 120);
   EXPECT_EQ(CoinManager::totalStar, 9);
 
-  CoinManager::coin -= 150;  // it checks nothing: spenders compare first
+  CoinManager::AddCoin(-150);  // spenders compare first; a balance still never goes below zero
   CoinManager::UpCoin();
-  CoinManager::totalStar = 12;
+  CoinManager::AddStar(3);
   CoinManager::UpTotalStar();
   EXPECT_FALSE(P::hasPendingWrites());
-  EXPECT_EQ(onDisk(file), (P::Values{{"COIN", -30}, {"TOTALSTAR", 12}}));
+  EXPECT_EQ(onDisk(file), (P::Values{{"COIN", 0}, {"TOTALSTAR", 12}}));
 
   nlohmann::ordered_json summary;
   RunSummary::fill(summary);
-  EXPECT_EQ(summary["coins"], -30);
+  EXPECT_EQ(summary["coins"], 0);
 
   ProcessRecords::resetAll();
   EXPECT_EQ(CoinManager::coin, 0);
