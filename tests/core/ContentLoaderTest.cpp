@@ -284,17 +284,6 @@ TEST(ContentLimits, LinksThatLoopOrLeadOutsideAreErrors) {
   EXPECT_EQ(all.find("Main.json"), std::string::npos) << all;
 }
 
-std::string runBinary(const std::string& args, int& exitCode) {
-  std::string cmd = std::string(TB_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int status = pclose(p);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
 TEST(CheckContent, PassesOnRepositoryContentAndListsEveryErrorOfABrokenCopy) {
   int code = -1;
   std::string out = runBinary("--check-content", code);
