@@ -9,9 +9,11 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Button.h"
 #include "game/fighter/BadLogic.h"
 #include "game/match/GUIManager.h"
 #include "game/match/MissionPanelStart.h"
+#include "game/progress/StartManager.h"
 #include "game/settings/MusicAndSoundMan.h"
 #include "game/settings/MusicManager.h"
 #include "game/settings/SoundManager.h"
@@ -160,6 +162,31 @@ TEST_F(MatchAudio, TheTrackIsPickedFromAllButTheLastOfSeveral) {
     }
     EXPECT_EQ(seen, c.expected);
   }
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+TEST_F(MatchAudio, TheMenuPlaysItsTrackAndItsMusicSwitchSilencesOnlyTheMusic) {
+  settings(1, 1, 0);
+  world->loadScene("Start");
+  world->step();
+  ASSERT_EQ(rec().audible("music1"), 1);
+  StartManager::Instance->click_Options();
+  world->step();
+  auto* musicSwitch = world->runtime().find("/Canvas/GUIOptions/Window/Music/Switch")->getComponent<Button>();
+  musicSwitch->click();
+  world->step();
+  EXPECT_EQ(rec().audible("music1"), 0);
+  EXPECT_EQ(Preferences::getInt("MUSIC"), 0);
+  EXPECT_EQ(rec().audible("click"), 1) << "the switch's own click is an effect";
+  world->loadScene("Start");  // the setting holds at the next start
+  world->step();
+  EXPECT_EQ(rec().audible("music1"), 0);
+  EXPECT_GE(rec().count(AudioEventKind::Play, "music1"), 2) << "playing, muted";
 }
 
 }  // namespace
