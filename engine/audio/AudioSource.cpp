@@ -13,6 +13,7 @@ TB_COMPONENT(AudioSource) {
       .field("volume", &AudioSource::volume)
       .field("mute", &AudioSource::mute)
       .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("maxVoices", &AudioSource::maxVoices)
       .method("play", &AudioSource::play)
       .method("stop", &AudioSource::stop)
       .method("pause", &AudioSource::pause)

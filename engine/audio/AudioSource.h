@@ -17,6 +17,9 @@ class AudioSource : public Behaviour {
   float volume = 1.0f;  // 0..1; changes are heard from the next frame
   bool mute = false;    // muted voices keep running silently; changes are heard from the next frame
   bool playOnAwake = false;  // play the clip each time the source becomes enabled and active
+  // Most one-shots heard at once from this source (0: no limit); a new one cuts the oldest,
+  // so a flurry of blows cannot pile up past the mixer's headroom.
+  int maxVoices = 0;
 
   // Starts `clip` from its beginning (a missing clip plays nothing) and resumes a paused source.
   void play();

@@ -147,6 +147,17 @@ void AudioSystem::play(AudioSource& source, const AudioClip& clip, bool loop, fl
       if (voices_[i].source == &source && !voices_[i].oneShot) endVoice(i, true);
     setPaused(source, false);
   }
+  if (oneShot && source.maxVoices > 0) {
+    int count = 0;
+    for (const Voice& o : voices_) count += o.source == &source && o.oneShot;
+    for (size_t i = 0; i < voices_.size() && count >= source.maxVoices;)
+      if (voices_[i].source == &source && voices_[i].oneShot) {
+        endVoice(i, true);
+        --count;
+      } else {
+        ++i;
+      }
+  }
   float scale = std::isfinite(volumeScale) ? std::max(0.f, volumeScale) : 0.f;
   Voice v{nextVoice_++, Ref<AudioSource>(&source), &clip, loop && !oneShot, oneShot, scale};
   v.gain = gainOf(v);

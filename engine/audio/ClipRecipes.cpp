@@ -198,6 +198,41 @@ std::vector<int16_t> renderPunch() {
   return finish(t, 0.82f, false);
 }
 
+// Lower and longer than a punch: a foot carries more weight.
+std::vector<int16_t> renderKick() {
+  Track t(1, framesOf(0.38), false);
+  thump(t, 0, 0.38, 120, 38, 0.05, 0.1, 1.0f);
+  burst(t, 0, 0.25, Biquad::Lowpass, 600, 0.7, 0.002, 0.04, 0.8f, 29);
+  burst(t, 0, 0.03, Biquad::Bandpass, 1800, 1.0, 0.0003, 0.006, 0.5f, 31);
+  for (float& v : t.data) v = std::tanh(1.2f * v);
+  return finish(t, 0.82f, false);
+}
+
+// A blade or stick landing: a swish that ends in a bright metallic strike over a dull thud.
+std::vector<int16_t> renderWeapon() {
+  Track t(1, framesOf(0.42), false);
+  Noise nz(33);
+  Biquad f;
+  for (int64_t i = 0, n = framesOf(0.09); i < n; ++i) {
+    double s = double(i) / kRate;
+    f.set(Biquad::Bandpass, 900 + 3500 * s / 0.09, 2.0);
+    t.add(i, 0, f.run(nz.next()) * float(s / 0.09) * 0.6f);
+  }
+  const int64_t at = framesOf(0.08);
+  const std::array<double, 3> hz{1730.0, 2710.0, 4150.0};
+  const std::array<float, 3> amp{0.35f, 0.22f, 0.12f};
+  for (size_t k = 0; k < hz.size(); ++k) {
+    Osc o;
+    for (int64_t i = 0; at + i < t.frames; ++i) {
+      double s = double(i) / kRate;
+      t.add(at + i, 0, o.sine(hz[k]) * pluck(s, 0.0005, 0.07 / (1 + double(k))) * amp[k]);
+    }
+  }
+  thump(t, at, 0.3, 180, 60, 0.03, 0.08, 0.7f);
+  burst(t, at, 0.05, Biquad::Highpass, 3000, 0.7, 0.0002, 0.008, 0.7f, 35);
+  return finish(t, 0.8f, false);
+}
+
 std::vector<int16_t> renderBlockSmoke() {
   Track t(1, framesOf(0.6), false);
   const std::array<double, 4> hz{523.0, 1183.0, 1876.0, 2633.0};
@@ -474,6 +509,8 @@ const std::vector<ClipRecipe>& clipRecipes() {
   static const std::vector<ClipRecipe> recipes = {
       {"hit", 1, framesOf(0.28), false, renderHit},
       {"punch", 1, framesOf(0.32), false, renderPunch},
+      {"kick", 1, framesOf(0.38), false, renderKick},
+      {"weapon", 1, framesOf(0.42), false, renderWeapon},
       {"blockSmoke", 1, framesOf(0.6), false, renderBlockSmoke},
       {"death", 1, framesOf(1.1), false, renderDeath},
       {"shot", 1, framesOf(0.45), false, renderShot},

@@ -15,7 +15,7 @@ struct ClipRecipe {
   std::vector<int16_t> (*render)() = nullptr;
 };
 
-// The built-in recipes: "hit", "punch", "blockSmoke", "death", "shot", "saw", "beep",
+// The built-in recipes: "hit", "punch", "kick", "weapon", "blockSmoke", "death", "shot", "saw", "beep",
 // "countdown", "coins", "click", "music1", "music2".
 const std::vector<ClipRecipe>& clipRecipes();
 

@@ -418,7 +418,10 @@ void SwapColorOnHit::hitEffects(Vec2 p) {
   if (HitCircleManager::Instance) HitCircleManager::Instance->playHit(Vec3(p));
 }
 
-void SwapColorOnHit::popUp(Vec2 p, const std::string& kind) { startRoutine(waitEndFrame(Vec3(p), nameTag, kind)); }
+void SwapColorOnHit::popUp(Vec2 p, const std::string& kind) {
+  if (SoundManager::Instance) SoundManager::Instance->playClipAttack(kind);
+  startRoutine(waitEndFrame(Vec3(p), nameTag, kind));
+}
 
 void SwapColorOnHit::tail(SwapColorOnHit* t) {
   delayShield();

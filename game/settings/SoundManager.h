@@ -1,17 +1,37 @@
 #pragma once
-#include "engine/core/Component.h"
+#include <string_view>
 
-// Music and sound effects of a scene. Only the calls of the fighters exist so far; the
-// rest arrives with the audio settings subsystem.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// The sounds of the fight: block smokes, damage, deaths and the character of each blow.
 class SoundManager : public tb::Behaviour {
  public:
   static inline SoundManager* Instance = nullptr;
 
-  void awake() override { Instance = this; }
+  tb::Ref<tb::AudioSource> Audio_Dame;  // damage and death
+  tb::Ref<tb::AudioSource> Audio_Hit;   // block smokes
+  const tb::AudioClip* clipHit = nullptr;
+  const tb::AudioClip* clipDame = nullptr;
+  const tb::AudioClip* clipDead_Player = nullptr;
+  // What struck, heard on top of the damage sound: fists, feet, or a weapon.
+  tb::Ref<tb::AudioSource> Audio_Attack;
+  const tb::AudioClip* clipPunch = nullptr;
+  const tb::AudioClip* clipKick = nullptr;
+  const tb::AudioClip* clipWeapon = nullptr;
+
+  void start() override { Instance = this; }
   void onDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
 
-  void playClipDame() {}
-  void playClip_Dead() {}
+  // A hit sound already playing swallows the next one.
+  void playClipHit();
+  // Each damage cuts the last one short.
+  void playClipDame();
+  void playClip_Dead();
+  // `kind` is an attack kind's name; a kind with no sound of its own plays nothing.
+  void playClipAttack(std::string_view kind);
 };

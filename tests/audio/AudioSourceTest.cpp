@@ -78,6 +78,21 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopCutsThemAll) {
   EXPECT_EQ(rec.count(K::Stop), 1);
 }
 
+TEST_F(AudioSourceTest, AVoiceCapCutsTheOldestOneShotAndSparesTheMainClip) {
+  AudioSource* s = makeSource("Fx", "music1", true);
+  s->maxVoices = 2;
+  s->play();
+  s->playOneShot(AudioClip::find("punch"));
+  world.advanceRealTime(0.05);
+  s->playOneShot(AudioClip::find("kick"));
+  s->playOneShot(AudioClip::find("shot"));
+  EXPECT_EQ(rec.voices().size(), 3u);  // the loop and the two newest one-shots
+  EXPECT_EQ(rec.audible("music1"), 1);
+  EXPECT_EQ(rec.audible("punch"), 0);
+  EXPECT_EQ(rec.audible("kick"), 1);
+  EXPECT_EQ(rec.audible("shot"), 1);
+}
+
 TEST_F(AudioSourceTest, AOneShotKeepsItsSourcePlayingSoASecondCanBeSkipped) {
   // The hit-sound rule: play only when the source is not already playing.
   AudioSource* s = makeSource("HitSource", "hit");

@@ -51,7 +51,7 @@ double largestStep(const AudioClip& c) {
 }
 
 TEST(AudioClipTest, EveryRecipeIsInTheLibraryWithItsDeclaredShape) {
-  std::set<std::string> expected{"hit",   "punch",     "blockSmoke", "death", "shot",   "saw",
+  std::set<std::string> expected{"hit",   "punch", "kick", "weapon", "blockSmoke", "death", "shot",   "saw",
                                  "beep",  "countdown", "coins",      "click", "music1", "music2"};
   std::vector<std::string> names = AudioClip::names();
   for (const std::string& n : expected) EXPECT_TRUE(std::count(names.begin(), names.end(), n)) << n;
