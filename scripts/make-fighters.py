@@ -33,11 +33,11 @@ LIMBS = [
     dict(name="1Quad_Nect (1)_2_bot", shape="bar", at=(0, -0.22), size=(0.5, 0.84), joint="../2Quad_NECT (2)_1_top",
          part="BODY", mass=0.9),
     dict(name="2Quad_Hand_Left", shape="bar", at=(-0.52, 1.25), size=(0.26, 1.05), joint="../1Quad_Nect ",
-         part="ARM", leg="../2Quad_Hand_Left (1)", mass=0.45, hand="left"),
+         part="ARM", leg="../2Quad_Hand_Left (1)", mass=0.45),
     dict(name="2Quad_Hand_Left (1)", shape="bar", at=(-0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Left",
          attack="PUNCH", fist=True, mass=0.4),
     dict(name="2Quad_Hand_Right", shape="bar", at=(0.52, 1.25), size=(0.26, 1.05), joint="../1Quad_Nect ",
-         part="ARM", leg="../2Quad_Hand_Right(1)", mass=0.45, hand="right"),
+         part="ARM", leg="../2Quad_Hand_Right(1)", mass=0.45),
     dict(name="2Quad_Hand_Right(1)", shape="bar", at=(0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Right",
          attack="PUNCH", fist=True, mass=0.4),
     # the upper legs' force points sit on their outer sides, more than the leg fix's 0.9
@@ -119,15 +119,10 @@ def limb(d, kind):
         comps.append({"type": "BodyScript", "nameTag": "platform", "power": -BUMPER_POWER})
     if "attack" in d:
         comps.append({"type": "TypeAttack", "typeAttack": d["attack"]})
-    if "hand" in d:
-        # where a picked-up weapon is held, the same reach on every fighter size
-        comps.append({"type": "PickUpWeapon", "pointWeapon": "@./WeaponPoint", "isLeft": d["hand"] == "left"})
     if "part" not in d or "point" in d:
         h = d["size"][1]
         point = d.get("point", (0, -h / 2 + 0.1))
         children.append({"name": "PointForce", "position": list(point)})
-    if "hand" in d:
-        children.append({"name": "WeaponPoint", "position": [0, -1.4]})
     if d.get("fist"):
         children += look("circle", 0.42 * k, 0.42 * k, (0, -0.5 * k))
     if d.get("foot"):
