@@ -103,6 +103,8 @@ class SwapColorOnHit : public tb::Behaviour {
 
   // Start-up again on a reused enemy.
   void offCalls() { callStart = false; }
+  // Start-up, once since the last offCalls; the endless spawner runs it on pooled enemies.
+  void startUp();
 
   // Hooks of the fighter's death and revive.
   void add_froceOnDeath();
@@ -114,7 +116,6 @@ class SwapColorOnHit : public tb::Behaviour {
   void paint(tb::Color color, int order);
 
  private:
-  void startUp();
   // The contact rules in their order; each returns true when it handled the contact.
   bool ruleSpikes(tb::SceneObject& other, tb::Vec2 p);
   bool ruleWeapon(tb::SceneObject& other, tb::Vec2 p);

@@ -1,19 +1,19 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/match/EnemySpawner.h"
 
-// The endless scene's enemy spawner. Only the fighters' call exists so far; the rest
-// arrives with the endless mode.
-class EndlessModeManager : public tb::Behaviour {
+class EnemiesManager;
+
+// The endless scene's spawner: every enemy death brings one fresh fighter from the pool a
+// real second later; the number brought is the run's kill count.
+class EndlessModeManager : public EnemySpawner {
  public:
   static inline EndlessModeManager* Instance_ = nullptr;
 
-  void awake() override { Instance_ = this; }
-  void onDestroy() override {
-    if (Instance_ == this) Instance_ = nullptr;
-  }
+  tb::Ref<EnemiesManager> enemiesMan;
 
-  int count = 0;  // kills of the endless run
+  void start() override;
+  void onDestroy() override;
 
-  void _GetEnemy(tb::Vec3) {}
+  void _GetEnemy(tb::Vec3 player);
 };

@@ -6,9 +6,11 @@
 #include "engine/core/Runtime.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/HealthScript.h"
+#include "game/fighter/PlayerMovement.h"
 #include "game/fx/TextCoinManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
+#include "game/match/VikingSpawnEnemy.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/RAMMode.h"
 
@@ -18,13 +20,20 @@ std::vector<tb::Ref<tb::SceneObject>> activeEnemies(tb::Runtime& runtime) {
   for (tb::SceneObject* o : runtime.findAllWithTag("Enemy")) out.emplace_back(o);
   return out;
 }
+
+tb::Vec3 playerPosition() {
+  return PlayerMovement::Instance ? PlayerMovement::Instance->transform().position() : tb::Vec3{};
+}
 }  // namespace
 
 void EnemiesManager::awake() {
   enemies = activeEnemies(object().runtime());
   coinTemp = 0;
   delaytakecoin = false;
-  if (GUIManager* gm = object().runtime().findOfType<GUIManager>()) modeSolo = gm->TwoPlayerSolo;
+  if (GUIManager* gm = object().runtime().findOfType<GUIManager>()) {
+    endlessMode = gm->EndlessMode;
+    modeSolo = gm->TwoPlayerSolo;
+  }
 }
 
 void EnemiesManager::onEnable() { Instance = this; }
@@ -43,8 +52,10 @@ void EnemiesManager::removeEnemy_(tb::Vec3 position) {
   if (endlessMode) return;
   --numTotalEnemy;
   if (numTotalEnemy <= 0) {
+    if (SpawnSmooth) {
+      if (VikingSpawnEnemy::Instance_) VikingSpawnEnemy::Instance_->_GetEnemy(playerPosition());
     // A kill after the win (a late death, the kill booster) must not run the win sequence again.
-    if (!SpawnSmooth && !BadLogic::lose && !BadLogic::win) {
+    } else if (!BadLogic::lose && !BadLogic::win) {
       BadLogic::win = true;
       startRoutine(delayOnWin());
     }

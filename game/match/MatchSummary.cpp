@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/RunSummary.h"
+#include "game/match/EndlessModeManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/GUIScreenSpace.h"
 
@@ -15,5 +16,10 @@ namespace {
 [[maybe_unused]] const bool registeredTime = tb::RunSummary::add("matchTime", []() -> nlohmann::json {
   if (!GUIScreenSpace::Instance) return nullptr;
   return std::round(static_cast<double>(GUIScreenSpace::Instance->timer) * 1000.0) / 1000.0;
+});
+
+[[maybe_unused]] const bool registeredKills = tb::RunSummary::add("kills", []() -> nlohmann::json {
+  if (!EndlessModeManager::Instance_) return nullptr;
+  return EndlessModeManager::Instance_->count;
 });
 }  // namespace
