@@ -29,7 +29,7 @@ void ButtonGetCoin::onClickBtn() {
   Preferences::setInt(day, 1);
   Preferences::flush();
   if (DailyManager::Instance) DailyManager::Instance->resetAlldayly(day);
-  CoinManager::coin += std::atoi(coin.c_str());
+  CoinManager::AddCoin(std::atoi(coin.c_str()));
   CoinManager::UpCoin();
   if (DailyManager::Instance) DailyManager::Instance->showTextCoinEffect();
   _blockButton(true);

@@ -56,7 +56,7 @@ void ButtonMode::onClick_bttnUnlock() {
     tb::Log::info("Khong du tien unlock mode");
     return;
   }
-  CoinManager::coin -= priceUnlock;
+  CoinManager::AddCoin(-priceUnlock);
   CoinManager::UpCoin();
   if (SelectModeScript::Instance) SelectModeScript::Instance->setCoin(CoinManager::coin);
   Preferences::setInt(key + "unlocked", 1);

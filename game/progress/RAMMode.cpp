@@ -32,7 +32,7 @@ void RAMMode::unlockNextMode() {
   Preferences::setInt(keyModeNext + "1", kOpenLevel);
   Preferences::setInt(keyModeNext + "unlocked", 1);
   Preferences::flush();
-  CoinManager::coin += kModeBonus;
+  CoinManager::AddCoin(kModeBonus);
   CoinManager::UpCoin();
 }
 
