@@ -188,12 +188,12 @@ int main(int argc, char** argv) {
   app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
   app.add_option_function<std::vector<std::string>>(
          "--press",
-         [&o](const std::vector<std::string>& specs) {
-           for (const std::string& spec : specs) {
+         [&o](const std::vector<std::string>& pressArgs) {
+           for (const std::string& pressArg : pressArgs) {
              std::string path, error;
              double seconds = 0;
-             if (!tb::ScriptedPresses::parse(spec, path, seconds, error)) throw CLI::ValidationError("--press", error);
-             o.presses.push_back(spec);
+             if (!tb::ScriptedPresses::parse(pressArg, path, seconds, error)) throw CLI::ValidationError("--press", error);
+             o.presses.push_back(pressArg);
            }
          },
          "Press the button at this object path when the frame clock reaches SECONDS, PATH@SECONDS (repeatable)")

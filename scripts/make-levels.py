@@ -57,29 +57,29 @@ def spikes(strips):
     return out
 
 
-def level(spec, shared):
-    w = spec["width"]
-    for s in (h := spikes(spec.get("spikes", []))):
+def level(plan, shared):
+    w = plan["width"]
+    for s in (h := spikes(plan.get("spikes", []))):
         if s["position"][0] is None:
             s["position"][0] = -w / 2 + 0.35 if s["rotation"] == -90 else w / 2 - 0.35
     objs = [{"name": "Backdrop", "position": [0, 0, 5], "scale": [w, HEIGHT], "components": [
-        {"type": "SpriteRenderer", "sprite": "box", "color": spec.get("backdrop", "#222a40"),
+        {"type": "SpriteRenderer", "sprite": "box", "color": plan.get("backdrop", "#222a40"),
          "sortingLayer": "Background", "orderInLayer": 0}], "children": [
         {"name": "Glow", "scale": [1, 1], "components": [
             {"type": "SpriteRenderer", "sprite": "gradient", "color": [0.36, 0.5, 0.85, 0.35],
              "sortingLayer": "Background", "orderInLayer": 1}]}]},
-            arena(w, spec.get("ledges", [])), {"name": "Hazards", "children": h}]
-    if spec.get("weapons"):
+            arena(w, plan.get("ledges", [])), {"name": "Hazards", "children": h}]
+    if plan.get("weapons"):
         objs.append({"name": "Weapons", "children": [
             {"name": f"{kind} {i + 1}", "template": "weapons/" + kind, "position": [x, y], "rotation": r}
-            for i, (kind, x, y, r) in enumerate(spec["weapons"])]})
+            for i, (kind, x, y, r) in enumerate(plan["weapons"])]})
         objs.append({"name": "BulletPool", "template": "weapons/BulletPool"})
     objs.append({"name": "Player", "template": "fighters/Player", "position": [-(w / 2 - 14), -2]})
-    for i, (kind, x, y) in enumerate(spec["enemies"]):
+    for i, (kind, x, y) in enumerate(plan["enemies"]):
         layer = f"Enemy{i + 1}"
         setup = {"type": "SetupScript", "fix_nameOfLayer": layer}
-        if "ratioAttack" in spec:
-            setup["ratioAttack"] = spec["ratioAttack"]
+        if "ratioAttack" in plan:
+            setup["ratioAttack"] = plan["ratioAttack"]
         objs.append({"name": "Enemy " + "ABCDEFGHIJ"[i], "template": KINDS[kind], "position": [x, y],
                      "layer": layer, "components": [setup]})
     for o in shared:
@@ -90,11 +90,11 @@ def level(spec, shared):
                     c["viewBoundsMin"] = [-w / 2 - RIM, -HEIGHT / 2 - RIM]
                     c["viewBoundsMax"] = [w / 2 + RIM, HEIGHT / 2 + RIM]
         if o["name"] == "Match":
-            kind, value = spec["third"]
+            kind, value = plan["third"]
             mission = {"type": "MissionManager", "missC": kind}
             mission["completeInSeconds" if kind == "COMPLETE_IN" else "rate_health_left"] = value
             o["children"] = [{"name": "Missions", "components": [mission]}]
-            if spec.get("boxer"):
+            if plan.get("boxer"):
                 o["children"].append({"name": "GUIManager", "components": [{"type": "GUIManager", "modeBoxer": True}]})
         objs.append(o)
     return {"objects": objs}
@@ -147,12 +147,12 @@ def third_mission(i, enemies):
 
 def mode_levels(key, base, extra):
     out = {}
-    for i, spec in enumerate(base):
-        spec = dict(spec)
-        spec["enemies"] = roster(spec.pop("kinds"), spec["width"])
-        spec["third"] = third_mission(i, len(spec["enemies"]))
-        spec.update(extra(i, spec))
-        out[f"{key}_{i + 1}"] = spec
+    for i, plan in enumerate(base):
+        plan = dict(plan)
+        plan["enemies"] = roster(plan.pop("kinds"), plan["width"])
+        plan["third"] = third_mission(i, len(plan["enemies"]))
+        plan.update(extra(i, plan))
+        out[f"{key}_{i + 1}"] = plan
     return out
 
 
@@ -177,9 +177,9 @@ def main():
     shared = [o for o in base["objects"] if o["name"] not in DESIGNED and not o["name"].startswith("Enemy ")]
     levels = campaign()
     os.makedirs(os.path.join(a.out, "scenes"), exist_ok=True)
-    for name, spec in levels.items():
+    for name, plan in levels.items():
         with open(os.path.join(a.out, "scenes", name + ".json"), "w") as f:
-            json.dump(level(spec, shared), f, indent=1)
+            json.dump(level(plan, shared), f, indent=1)
             f.write("\n")
     with open(os.path.join(ROOT, "build.json")) as f:
         build = json.load(f)

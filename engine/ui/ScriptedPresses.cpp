@@ -14,27 +14,27 @@
 
 namespace tb {
 
-bool ScriptedPresses::parse(std::string_view spec, std::string& path, double& seconds, std::string& error) {
-  const size_t at = spec.rfind('@');
-  if (at == std::string_view::npos || at == 0 || at + 1 == spec.size()) {
+bool ScriptedPresses::parse(std::string_view press, std::string& path, double& seconds, std::string& error) {
+  const size_t at = press.rfind('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == press.size()) {
     error = "expected PATH@SECONDS, for example /Canvas/GUIStart/Play@1.5";
     return false;
   }
-  const std::string number(spec.substr(at + 1));
+  const std::string number(press.substr(at + 1));
   char* end = nullptr;
   seconds = std::strtod(number.c_str(), &end);
   if (end != number.c_str() + number.size() || !std::isfinite(seconds) || seconds < 0) {
     error = "\"" + number + "\" is not a number of seconds (expected PATH@SECONDS, for example /Canvas/GUIStart/Play@1.5)";
     return false;
   }
-  path = std::string(spec.substr(0, at));
+  path = std::string(press.substr(0, at));
   return true;
 }
 
-bool ScriptedPresses::add(std::string_view spec, std::string& error) {
+bool ScriptedPresses::add(std::string_view press, std::string& error) {
   std::string path;
   double seconds = 0;
-  if (!parse(spec, path, seconds, error)) return false;
+  if (!parse(press, path, seconds, error)) return false;
   add(std::move(path), seconds);
   return true;
 }

@@ -17,8 +17,8 @@ class ScriptedPresses : public System {
   explicit ScriptedPresses(Runtime& runtime) : runtime_(runtime) {}
 
   // Reads "PATH@SECONDS", for example "/Canvas/GUIStart/Play@1.5"; false (with `error` set) if malformed.
-  static bool parse(std::string_view spec, std::string& path, double& seconds, std::string& error);
-  bool add(std::string_view spec, std::string& error);
+  static bool parse(std::string_view press, std::string& path, double& seconds, std::string& error);
+  bool add(std::string_view press, std::string& error);
   void add(std::string path, double seconds);
   size_t pending() const { return presses_.size(); }
 
