@@ -19,21 +19,13 @@
 #include "game/progress/CoinManager.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WorldOnStoreFile.h"
 
 namespace tb::test {
 namespace {
 
-class EndlessMode : public PrefsFolder {
+class EndlessMode : public WorldOnStoreFile {
  protected:
-  void SetUp() override {
-    PrefsFolder::SetUp();
-    world = std::make_unique<TestWorld>();
-    ASSERT_TRUE(Preferences::open(file));
-  }
-  void TearDown() override {
-    world.reset();
-    PrefsFolder::TearDown();
-  }
   // The real endless scene, through its countdown.
   EndlessModeManager& openEndless() {
     world->loadScene("EndlessMode");
@@ -53,7 +45,6 @@ class EndlessMode : public PrefsFolder {
       if (c && c->parent() && c->parent()->activeSelf()) ++n;
     return n;
   }
-  std::unique_ptr<TestWorld> world;
 };
 
 TEST_F(EndlessMode, EachDeathIsReplacedOneRealSecondLaterAtTheFarthestPointWithoutCoinsOrWin) {

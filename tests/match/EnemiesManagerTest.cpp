@@ -13,30 +13,21 @@
 #include "game/progress/CoinManager.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WorldOnStoreFile.h"
 
 namespace tb::test {
 namespace {
 
 // A real store file, a world over the real content, and a roster over `enemyCount`
 // bare objects tagged "Enemy".
-class RosterTest : public PrefsFolder {
+class RosterTest : public WorldOnStoreFile {
  protected:
-  void SetUp() override {
-    PrefsFolder::SetUp();
-    world = std::make_unique<TestWorld>();
-    ASSERT_TRUE(Preferences::open(file));
-  }
-  void TearDown() override {
-    world.reset();
-    PrefsFolder::TearDown();
-  }
   EnemiesManager* makeRoster(int enemyCount) {
     for (int i = 0; i < enemyCount; ++i) world->create("Enemy " + std::to_string(i))->tag = "Enemy";
     auto* roster = world->create("Roster")->addComponent<EnemiesManager>();
     world->step();
     return roster;
   }
-  std::unique_ptr<TestWorld> world;
 };
 
 TEST_F(RosterTest, CountsTheActiveEnemiesItStartsWithAndPublishesItself) {

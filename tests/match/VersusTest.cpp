@@ -18,21 +18,13 @@
 #include "game/match/SoloModeManager.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WorldOnStoreFile.h"
 
 namespace tb::test {
 namespace {
 
-class Versus : public PrefsFolder {
+class Versus : public WorldOnStoreFile {
  protected:
-  void SetUp() override {
-    PrefsFolder::SetUp();
-    world = std::make_unique<TestWorld>();
-    ASSERT_TRUE(Preferences::open(file));
-  }
-  void TearDown() override {
-    world.reset();
-    PrefsFolder::TearDown();
-  }
   // The arena through its countdown, which starts half a real second after it opens.
   SoloModeManager& open(const char* scene) {
     world->loadScene(scene);
@@ -44,7 +36,6 @@ class Versus : public PrefsFolder {
     CountdownReadyEffect* t = GUIScreenSpace::Instance->panelWin_Lose.get();
     return t && t->txtNumber && t->txtNumber->object().activeInHierarchy() ? t->txtNumber->text : "";
   }
-  std::unique_ptr<TestWorld> world;
 };
 
 TEST_F(Versus, EitherFightersFallAnnouncesTheOtherPlayerWithoutMissions) {

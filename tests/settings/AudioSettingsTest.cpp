@@ -19,6 +19,7 @@
 #include "game/settings/SoundManager.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WorldOnStoreFile.h"
 
 namespace tb::test {
 namespace {
@@ -26,17 +27,8 @@ namespace {
 using K = AudioEventKind;
 
 // The first campaign level and its real match audio template, on a real store file.
-class MatchAudio : public PrefsFolder {
+class MatchAudio : public WorldOnStoreFile {
  protected:
-  void SetUp() override {
-    PrefsFolder::SetUp();
-    world = std::make_unique<TestWorld>();
-    ASSERT_TRUE(Preferences::open(file));
-  }
-  void TearDown() override {
-    world.reset();
-    PrefsFolder::TearDown();
-  }
   void settings(int music, int sound, int vibration) {
     Preferences::setInt("MUSIC", music);
     Preferences::setInt("SOUND", sound);
@@ -58,7 +50,6 @@ class MatchAudio : public PrefsFolder {
   AudioSource& music() { return *MusicManager::Instance->admusicBG; }
   AudioSource& dame() { return *SoundManager::Instance->Audio_Dame; }
 
-  std::unique_ptr<TestWorld> world;
 };
 
 TEST_F(MatchAudio, TheSettingsAreReadAtSceneStartAndMuteByTag) {

@@ -15,22 +15,14 @@
 #include "game/settings/SpeedgameScript.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WorldOnStoreFile.h"
 
 namespace tb::test {
 namespace {
 
 // Options on a real store file, reread from disk to prove each change was flushed at once.
-class Options : public PrefsFolder {
+class Options : public WorldOnStoreFile {
  protected:
-  void SetUp() override {
-    PrefsFolder::SetUp();
-    world = std::make_unique<TestWorld>();
-    ASSERT_TRUE(Preferences::open(file));
-  }
-  void TearDown() override {
-    world.reset();
-    PrefsFolder::TearDown();
-  }
   // What a fresh read of the file holds.
   template <class F>
   auto onDisk(F read) {
@@ -40,7 +32,6 @@ class Options : public PrefsFolder {
   }
   SceneObject* make(const char* name, SceneObject* parent = nullptr) { return world->create(name, parent); }
 
-  std::unique_ptr<TestWorld> world;
 };
 
 TEST_F(Options, ASwitchFlipsItsKeyStoresItAndAppliesItAtOnce) {

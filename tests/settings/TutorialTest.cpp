@@ -6,24 +6,15 @@
 #include "game/match/GUIManager.h"
 #include "tests/platform/PrefsFolder.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WorldOnStoreFile.h"
 
 namespace tb::test {
 namespace {
 
 // The tutorial stores the layout again each time it is made, so a "JOY_LEFT" written to a
 // store that had none shows that it ran.
-class Tutorial : public PrefsFolder {
+class Tutorial : public WorldOnStoreFile {
  protected:
-  void SetUp() override {
-    PrefsFolder::SetUp();
-    world = std::make_unique<TestWorld>();
-    ASSERT_TRUE(Preferences::open(file));
-  }
-  void TearDown() override {
-    world.reset();
-    PrefsFolder::TearDown();
-  }
-  std::unique_ptr<TestWorld> world;
 };
 
 TEST_F(Tutorial, MadeAtALevelStartOnlyWhileNeverShowAgainReadsZeroAndNeverInVersus) {
