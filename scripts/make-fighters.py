@@ -2,16 +2,28 @@
 """Writes the ragdoll fighter templates in content/resources/fighters/.
 
 The limbs, joints and proportions of every fighter come from one table here, so the
-player and each enemy kind stay the same skeleton with their own colours and tuning.
+player and each enemy kind stay the same skeleton with their own colours and tuning. The
+limb names come from game/fighter/Limb.h, where the game's limb set-up finds them.
 Run it after changing the table: python3 scripts/make-fighters.py [OUTPUT_FOLDER]
 (the folder defaults to content/resources; a test writes to a temporary one and
 compares with content/).
 """
 import json
 import os
+import re
 import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "resources")
+HERE = os.path.dirname(__file__)
+ROOT = os.path.join(HERE, "..", "content", "resources")
+
+
+def limb_names():
+    """The limb names the game's limb set-up looks for, from game/fighter/Limb.h."""
+    with open(os.path.join(HERE, "..", "game", "fighter", "Limb.h")) as f:
+        return dict(re.findall(r'inline constexpr const char\* (\w+) = "([^"]*)";', f.read()))
+
+
+N = limb_names()
 OUTLINE = "#0b0d14"
 # a faint pull, so fighters drift across the middle line and tumble as it flips, rather than
 # falling to the floor and fighting from where they lie
@@ -19,36 +31,36 @@ GRAVITY = 0.1
 # the core's drag: knockbacks and drifts die out within a second, so fighters float
 CORE_DRAG = 5.0
 # limbs that kick off any platform they land on, so no fight settles on a floor or ceiling
-BUMPER_LIMBS = ("1Quad_Nect ", "HeadPlayer", "3Quad_Leg_Left (1)", "3Quad_Leg_Right (1)")
+BUMPER_LIMBS = (N["Chest"], N["Head"], N["ShinLeft"], N["ShinRight"])
 BUMPER_POWER = 1000.0
 
 # name, shape, centre, size (w, h) or radius, joined to, tag/attack role, extras
 LIMBS = [
     # the chest is welded to the fighter's core body (the root)
-    dict(name="1Quad_Nect ", shape="bar", at=(0, 1.45), size=(0.62, 1.0), joint="..", part="BODY", mass=1.0),
-    dict(name="HeadPlayer", shape="circle", at=(0, 2.62), radius=0.58, joint="../1Quad_Nect ", part="HEAD",
+    dict(name=N["Chest"], shape="bar", at=(0, 1.45), size=(0.62, 1.0), joint="..", part="BODY", mass=1.0),
+    dict(name=N["Head"], shape="circle", at=(0, 2.62), radius=0.58, joint="../" + N["Chest"], part="HEAD",
          mass=0.7, attack="BUTT"),
-    dict(name="2Quad_NECT (2)_1_top", shape="bar", at=(0, 0.6), size=(0.54, 0.9), joint="../1Quad_Nect ",
+    dict(name=N["UpperBelly"], shape="bar", at=(0, 0.6), size=(0.54, 0.9), joint="../" + N["Chest"],
          part="BODY", mass=0.9),
-    dict(name="1Quad_Nect (1)_2_bot", shape="bar", at=(0, -0.22), size=(0.5, 0.84), joint="../2Quad_NECT (2)_1_top",
+    dict(name=N["LowerBelly"], shape="bar", at=(0, -0.22), size=(0.5, 0.84), joint="../" + N["UpperBelly"],
          part="BODY", mass=0.9),
-    dict(name="2Quad_Hand_Left", shape="bar", at=(-0.52, 1.25), size=(0.26, 1.05), joint="../1Quad_Nect ",
-         part="ARM", leg="../2Quad_Hand_Left (1)", mass=0.45),
-    dict(name="2Quad_Hand_Left (1)", shape="bar", at=(-0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Left",
+    dict(name=N["UpperArmLeft"], shape="bar", at=(-0.52, 1.25), size=(0.26, 1.05), joint="../" + N["Chest"],
+         part="ARM", leg="../" + N["ForearmLeft"], mass=0.45),
+    dict(name=N["ForearmLeft"], shape="bar", at=(-0.52, 0.25), size=(0.24, 0.95), joint="../" + N["UpperArmLeft"],
          attack="PUNCH", fist=True, mass=0.4),
-    dict(name="2Quad_Hand_Right", shape="bar", at=(0.52, 1.25), size=(0.26, 1.05), joint="../1Quad_Nect ",
-         part="ARM", leg="../2Quad_Hand_Right(1)", mass=0.45),
-    dict(name="2Quad_Hand_Right(1)", shape="bar", at=(0.52, 0.25), size=(0.24, 0.95), joint="../2Quad_Hand_Right",
+    dict(name=N["UpperArmRight"], shape="bar", at=(0.52, 1.25), size=(0.26, 1.05), joint="../" + N["Chest"],
+         part="ARM", leg="../" + N["ForearmRight"], mass=0.45),
+    dict(name=N["ForearmRight"], shape="bar", at=(0.52, 0.25), size=(0.24, 0.95), joint="../" + N["UpperArmRight"],
          attack="PUNCH", fist=True, mass=0.4),
     # the upper legs' force points sit on their outer sides, more than the leg fix's 0.9
     # apart at rest, so only legs that really cross get kicked apart
-    dict(name="3Quad_Leg_Left", shape="bar", at=(-0.2, -1.1), size=(0.3, 0.95), joint="../1Quad_Nect (1)_2_bot",
-         part="LEG", leg="../3Quad_Leg_Left (1)", point=(-0.36, -0.4), mass=0.6),
-    dict(name="3Quad_Leg_Left (1)", shape="bar", at=(-0.2, -2.55), size=(0.28, 1.94), joint="../3Quad_Leg_Left",
+    dict(name=N["ThighLeft"], shape="bar", at=(-0.2, -1.1), size=(0.3, 0.95), joint="../" + N["LowerBelly"],
+         part="LEG", leg="../" + N["ShinLeft"], point=(-0.36, -0.4), mass=0.6),
+    dict(name=N["ShinLeft"], shape="bar", at=(-0.2, -2.55), size=(0.28, 1.94), joint="../" + N["ThighLeft"],
          attack="KICK", foot=-1, mass=0.5),
-    dict(name="3Quad_Leg_Right", shape="bar", at=(0.2, -1.1), size=(0.3, 0.95), joint="../1Quad_Nect (1)_2_bot",
-         part="LEG", leg="../3Quad_Leg_Right (1)", point=(0.36, -0.4), mass=0.6),
-    dict(name="3Quad_Leg_Right (1)", shape="bar", at=(0.2, -2.55), size=(0.28, 1.94), joint="../3Quad_Leg_Right",
+    dict(name=N["ThighRight"], shape="bar", at=(0.2, -1.1), size=(0.3, 0.95), joint="../" + N["LowerBelly"],
+         part="LEG", leg="../" + N["ShinRight"], point=(0.36, -0.4), mass=0.6),
+    dict(name=N["ShinRight"], shape="bar", at=(0.2, -2.55), size=(0.28, 1.94), joint="../" + N["ThighRight"],
          attack="KICK", foot=1, mass=0.5),
 ]
 
@@ -127,11 +139,11 @@ def limb(d, kind):
         children += look("circle", 0.42 * k, 0.42 * k, (0, -0.5 * k))
     if d.get("foot"):
         children += look("bar", 0.6 * k, 0.26 * k, (0.14 * k * d["foot"], -0.92 * k))
-    if d["name"] == "1Quad_Nect ":
+    if d["name"] == N["Chest"]:
         zone_tag = "SLOW_PLAYER" if kind["side"] == "Player" else "SLOWTRIGGER"
         children.append({"name": "AttackZone", "tag": zone_tag, "layer": "AttackZone",
                          "components": [{"type": "CircleCollider", "radius": kind["zone"], "isTrigger": True}]})
-    if d["name"] in ("1Quad_Nect ", "1Quad_Nect (1)_2_bot"):
+    if d["name"] in (N["Chest"], N["LowerBelly"]):
         # the damage overlay: the hit colour, more opaque as damage grows
         w, h = d["size"]
         children.append(sprite("Damage", "roundedBar", (w * 0.86, h * 0.86), (0, 0), "#00000000", 3, "BLOCKCOLOR"))
@@ -150,7 +162,7 @@ def fighter(kind):
         {"type": "MovementScript", "rigi2d": "@.", "moveSpeed": kind["moveSpeed"], "power": kind["power"],
          "timeLockControl": kind["lock"], "gravity": GRAVITY},
         {"type": "HealthScript", "health": kind["health"],
-         "SPR_S_C": ["@./1Quad_Nect /Damage#SpriteRenderer", "@./1Quad_Nect (1)_2_bot/Damage#SpriteRenderer"],
+         "SPR_S_C": ["@./%s/Damage#SpriteRenderer" % N[n] for n in ("Chest", "LowerBelly")],
          "healthbar": "@./HealthBar"},
     ]
     root_comps += kind["driver"]

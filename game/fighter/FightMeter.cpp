@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/HealthScript.h"
+#include "game/fighter/Limb.h"
 
 using namespace tb;
 
@@ -77,7 +78,7 @@ void FightMeter::pollInput() {
   scratch_.clear();
   for (SceneObject* root : runtime_.roots()) root->getComponentsInChildren<HealthScript>(scratch_);
   for (HealthScript* health : scratch_) {
-    const SceneObject* chest = health->object().findChild("1Quad_Nect ");
+    const SceneObject* chest = health->object().findChild(Limb::Chest);
     if (!chest) continue;
     Fighter& f = fighter(*health);
     f.dame = health->dame;

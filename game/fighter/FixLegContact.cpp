@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/fighter/Limb.h"
 #include "game/fighter/SwapColorOnHit.h"
 
 using namespace tb;
@@ -25,8 +26,8 @@ void FixLegContact::SetOnStart() {
     SceneObject* s = parent ? parent->findChild(name) : nullptr;
     return s ? s->getComponent<SwapColorOnHit>() : nullptr;
   };
-  swapMain_2 = lower(swapMain, "3Quad_Leg_Left (1)");
-  swapDual_2 = lower(swapDual, "3Quad_Leg_Right (1)");
+  swapMain_2 = lower(swapMain, Limb::ShinLeft);
+  swapDual_2 = lower(swapDual, Limb::ShinRight);
 }
 
 void FixLegContact::update() {

@@ -11,6 +11,7 @@
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/FixLegContact.h"
 #include "game/fighter/HealthScript.h"
+#include "game/fighter/Limb.h"
 #include "game/fighter/MovementScript.h"
 #include "game/fighter/SetupScript.h"
 #include "game/fx/HiAManScript.h"
@@ -36,6 +37,12 @@ std::string attackKind(const SceneObject& striker) {
 }
 
 Vec2 position2(const SceneObject& o) { return o.transform().position().xy(); }
+
+const LimbRule* ruleFor(std::string_view limb) {
+  for (const LimbRule& rule : limbRules)
+    if (limb == rule.limb) return &rule;
+  return nullptr;
+}
 }  // namespace
 
 void SwapColorOnHit::awake() {
@@ -82,53 +89,6 @@ void SwapColorOnHit::awake() {
   }
   bolbox = boxerMode();
 
-  // Named limbs get their joint stiffness and extra colliders.
-  const std::string& n = object().name;
-  auto joint = [this](float hertz) {
-    if (fixedJoint2D) fixedJoint2D->setFrequency(hertz);
-  };
-  if (n == "2Quad_Hand_Left (1)" || n == "2Quad_Hand_Right(1)") {
-    nameTag = "HAND";
-    joint(9);
-  }
-  if (n == "2Quad_Hand_Left") {
-    attachExtraCollider("Fixleg/BoxCollider_HandLeft", "2Quad_Hand_Left (1)");
-    joint(4);
-  }
-  if (n == "2Quad_Hand_Right") {
-    joint(4);
-    attachExtraCollider("Fixleg/BoxCollider_HandRight", "2Quad_Hand_Right(1)");
-  }
-  if (n == "3Quad_Leg_Right") {
-    joint(8);
-    ignoreSiblings({"1Quad_Nect (1)_2_bot", "3Quad_Leg_Right (1)"});
-    attachExtraCollider("Fixleg/BoxCollider", "3Quad_Leg_Right (1)");
-  } else if (n == "1Quad_Nect (1)_2_bot") {
-    joint(9);
-  } else if (n == "2Quad_NECT (2)_1_top") {
-    joint(9);
-    attachExtraCollider("Fixleg/BoxCollider_Body", "1Quad_Nect (1)_2_bot");
-  } else if (n == "1Quad_Nect ") {
-    joint(18);
-  }
-  if (n == "3Quad_Leg_Left") {
-    attachExtraCollider("Fixleg/BoxCollider", "3Quad_Leg_Left (1)");
-    ignoreSiblings({"1Quad_Nect (1)_2_bot", "3Quad_Leg_Left (1)"});
-    joint(8);
-    if (!bolbox) {
-      auto* fix = object().addComponent<FixLegContact>();
-      fix->swapMain = this;
-      SceneObject* right = sibling("3Quad_Leg_Right");
-      fix->swapDual = right ? right->getComponent<SwapColorOnHit>() : nullptr;
-      SceneObject* pointMain = object().findChild("PointForce");
-      SceneObject* pointDual = right ? right->findChild("PointForce") : nullptr;
-      fix->pointMain = pointMain ? &pointMain->transform() : nullptr;
-      fix->pointDual = pointDual ? &pointDual->transform() : nullptr;
-      fix->SetOnStart();
-      fix->checking = true;
-    }
-  }
-
   if (bolbox) {
     ratioPowerAttack = 0.3f;
     power /= 2.0f;
@@ -137,46 +97,65 @@ void SwapColorOnHit::awake() {
     ratioPowerAttack = 0.26f;
   }
   if (rg2d) rg2d->setInertia(0.31f);
-
-  const bool leftLower = n == "3Quad_Leg_Left (1)";
-  if (leftLower || n == "3Quad_Leg_Right (1)") {
-    joint(6);
-    ratioAddForceHit = 0.2f;
-    ratioAddForceDame = 4.0f;
-    if (!object().getComponent<HingeJoint>()) {
-      limit = leftLower ? Vec2{-10, 43} : Vec2{-43, 10};
-      SceneObject* upper = sibling(leftLower ? "3Quad_Leg_Left" : "3Quad_Leg_Right");
-      auto* hinge = object().addComponent<HingeJoint>();
-      hinge->setAutoConfigureConnectedAnchor(true);
-      hinge->setAnchor({0, 0.9678017f});
-      hinge->setLimits(limit.x, limit.y);
-      hinge->setUseLimits(true);
-      hinge->setEnableCollision(false);
-      hinge->setConnectedBody(upper ? upper->getComponent<RigidBody>() : nullptr);
-    }
-  }
+  if (const LimbRule* rule = ruleFor(object().name)) applyRule(*rule);
+  if (object().name == Limb::ThighLeft && !bolbox) addLegFix();
 
   isVibration = BadLogic::isVibration;
   fixWeapon = pickUp != nullptr;
   if (fixedJoint2D) fixedJoint2D->setDampingRatio(1.0f);
 }
 
-SceneObject* SwapColorOnHit::sibling(const std::string& name) const {
+void SwapColorOnHit::applyRule(const LimbRule& rule) {
+  if (fixedJoint2D) fixedJoint2D->setFrequency(rule.jointFrequency);
+  if (rule.hand) nameTag = "HAND";
+  if (rule.extraCollider) attachExtraCollider(rule.extraCollider, rule.extraIgnores);
+  ignoreSiblings(rule.ignores);
+  if (!rule.hingeTo) return;
+  ratioAddForceHit = 0.2f;
+  ratioAddForceDame = 4.0f;
+  if (object().getComponent<HingeJoint>()) return;
+  limit = rule.hingeLimits;
+  SceneObject* upper = sibling(rule.hingeTo);
+  auto* hinge = object().addComponent<HingeJoint>();
+  hinge->setAutoConfigureConnectedAnchor(true);
+  hinge->setAnchor({0, 0.9678017f});
+  hinge->setLimits(limit.x, limit.y);
+  hinge->setUseLimits(true);
+  hinge->setEnableCollision(false);
+  hinge->setConnectedBody(upper ? upper->getComponent<RigidBody>() : nullptr);
+}
+
+// The left thigh keeps the two legs from crossing for good.
+void SwapColorOnHit::addLegFix() {
+  auto* fix = object().addComponent<FixLegContact>();
+  fix->swapMain = this;
+  SceneObject* right = sibling(Limb::ThighRight);
+  fix->swapDual = right ? right->getComponent<SwapColorOnHit>() : nullptr;
+  SceneObject* pointMain = object().findChild("PointForce");
+  SceneObject* pointDual = right ? right->findChild("PointForce") : nullptr;
+  fix->pointMain = pointMain ? &pointMain->transform() : nullptr;
+  fix->pointDual = pointDual ? &pointDual->transform() : nullptr;
+  fix->SetOnStart();
+  fix->checking = true;
+}
+
+SceneObject* SwapColorOnHit::sibling(std::string_view name) const {
   SceneObject* parent = object().parent();
   return parent ? parent->findChild(name) : nullptr;
 }
 
-BoxCollider* SwapColorOnHit::siblingBox(const std::string& name) const {
+BoxCollider* SwapColorOnHit::siblingBox(std::string_view name) const {
   SceneObject* s = sibling(name);
   return s ? s->getComponent<BoxCollider>() : nullptr;
 }
 
-void SwapColorOnHit::ignoreSiblings(std::initializer_list<const char*> names) {
+void SwapColorOnHit::ignoreSiblings(std::span<const char* const> names) {
   auto* physics = object().runtime().system<PhysicsSystem>();
   BoxCollider* own = object().getComponent<BoxCollider>();
   if (!physics || !own) return;
   for (const char* name : names)
-    if (BoxCollider* other = siblingBox(name)) physics->ignoreCollision(*own, *other);
+    if (name)
+      if (BoxCollider* other = siblingBox(name)) physics->ignoreCollision(*own, *other);
 }
 
 void SwapColorOnHit::attachExtraCollider(const char* templateName, const char* siblingName) {

@@ -1,6 +1,7 @@
 #pragma once
-#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 class HealthScript;
+struct LimbRule;
 class MovementScript;
 class SetupScript;
 class PickUpWeapon;
@@ -134,9 +136,11 @@ class SwapColorOnHit : public tb::Behaviour {
   void weaponHoldPush(tb::Collider& other);
   void attachExtraCollider(const char* templateName, const char* siblingName);
   // Siblings are the other children of this limb's parent, the fighter's root.
-  tb::SceneObject* sibling(const std::string& name) const;
-  tb::BoxCollider* siblingBox(const std::string& name) const;
-  void ignoreSiblings(std::initializer_list<const char*> names);
+  tb::SceneObject* sibling(std::string_view name) const;
+  tb::BoxCollider* siblingBox(std::string_view name) const;
+  void ignoreSiblings(std::span<const char* const> names);
+  void applyRule(const LimbRule& rule);
+  void addLegFix();
   tb::Routine delayHit();
   tb::Routine _blockDame();
   tb::Routine _delayShield();

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/fighter/BadLogic.h"
+#include "game/fighter/Limb.h"
 #include "game/fx/OldTVScript.h"
 #include "game/fx/SlowMotionScript.h"
 #include "game/match/EnemiesManager.h"
@@ -19,7 +20,7 @@ void CameraScript::start() {
   if (enemiesManager) {
     const bool boxer = GUIManager::Instance && GUIManager::Instance->modeBoxer;
     for (auto& e : enemiesManager->enemies)
-      enemiesTrans.emplace_back(e ? e->findChild(boxer ? "1Quad_Nect (1)_2_bot" : "CenterPoint") : nullptr);
+      enemiesTrans.emplace_back(e ? e->findChild(boxer ? Limb::LowerBelly : "CenterPoint") : nullptr);
   }
   styleA = true;
   blockStyleA = false;

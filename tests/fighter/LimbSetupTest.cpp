@@ -8,6 +8,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/fighter/FixLegContact.h"
+#include "game/fighter/Limb.h"
 #include "game/fighter/MovementScript.h"
 #include "game/fighter/PlayerMovement.h"
 #include "game/fighter/SwapColorOnHit.h"
@@ -104,6 +105,28 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// Every fighter kind is the same skeleton: each limb a rule names is there and gets its rule.
+TEST(LimbSetup, EveryFighterKindHasTheLimbsTheRulesName) {
+  for (const char* kind : {"fighters/Player", "fighters/Enemy", "fighters/EnemyHeavy", "fighters/EnemyQuick"}) {
+    SCOPED_TRACE(kind);
+    test::TestWorld world;
+    SceneObject* fighter = world.instantiate(kind, {0, -10, 0});
+    ASSERT_NE(fighter, nullptr);
+    world.step(1);
+    for (const LimbRule& rule : limbRules) {
+      SCOPED_TRACE(rule.limb);
+      SceneObject* limb = fighter->findChild(rule.limb);
+      ASSERT_NE(limb, nullptr);
+      EXPECT_FLOAT_EQ(limb->getComponent<FixedJoint>()->frequency(), rule.jointFrequency);
+      auto* swap = limb->getComponent<SwapColorOnHit>();
+      EXPECT_EQ(swap->boxBoxCollider != nullptr, rule.extraCollider != nullptr);
+      for (const char* other : {rule.extraIgnores, rule.ignores[0], rule.ignores[1], rule.hingeTo})
+        if (other) EXPECT_NE(fighter->findChild(other), nullptr) << other;
+      EXPECT_EQ(limb->getComponent<HingeJoint>() != nullptr, rule.hingeTo != nullptr);
+    }
+  }
+}
 
 TEST(LimbSetup, SidesDecideTagsAndRoles) {
   test::TestWorld world;
