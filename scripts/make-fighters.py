@@ -77,13 +77,13 @@ def sprite(name, sprite_name, scale, at=(0, 0), color=None, order=0, tag=None, r
     return obj
 
 
-def look(shape, w, h, at=(0, 0), rotation=0):
+def look(shape, w, h, at=(0, 0), rotation=0, name="Look"):
     """A limb's visible part: the coloured sprite over a slightly larger dark outline."""
     s = "circle" if shape == "circle" else "roundedBar"
     pad = 0.16
     return [
-        sprite("Outline", s, (w + pad, h + pad), at, OUTLINE, -2, "BLOCKCOLOR", rotation),
-        sprite("Look", s, (w, h), at, None, 0, None, rotation),
+        sprite("Outline" if name == "Look" else name + "Outline", s, (w + pad, h + pad), at, OUTLINE, -2, "BLOCKCOLOR", rotation),
+        sprite(name, s, (w, h), at, None, 0, None, rotation),
     ]
 
 
@@ -136,9 +136,9 @@ def limb(d, kind):
         point = d.get("point", (0, -h / 2 + 0.1))
         children.append({"name": "PointForce", "position": list(point)})
     if d.get("fist"):
-        children += look("circle", 0.42 * k, 0.42 * k, (0, -0.5 * k))
+        children += look("circle", 0.42 * k, 0.42 * k, (0, -0.5 * k), name="Fist")
     if d.get("foot"):
-        children += look("bar", 0.6 * k, 0.26 * k, (0.14 * k * d["foot"], -0.92 * k))
+        children += look("bar", 0.6 * k, 0.26 * k, (0.14 * k * d["foot"], -0.92 * k), name="Foot")
     if d["name"] == N["Chest"]:
         zone_tag = "SLOW_PLAYER" if kind["side"] == "Player" else "SLOWTRIGGER"
         children.append({"name": "AttackZone", "tag": zone_tag, "layer": "AttackZone",
@@ -166,6 +166,10 @@ def fighter(kind):
          "healthbar": "@./HealthBar"},
     ]
     root_comps += kind["driver"]
+    if "skins" in kind:
+        root_comps.append({"type": "playerHeroSprites", "setup": "@.#SetupScript",
+                           "stickManImgs": [f"@./{limb}/{part}#SpriteRenderer" for limb, part in SKIN_PARTS],
+                           "imgsData": [{"imgs": imgs, "color": color} for color, imgs in kind["skins"]]})
     point = "FollowPoint" if side == "Player" else "CenterPoint"
     k = kind.get("scale", 1.0)
     children = [{"name": point, "position": [0, round(0.6 * k, 4)], "components": [{"type": "AutoCheckOut"}]}]
@@ -173,6 +177,27 @@ def fighter(kind):
     children.append({"name": "HealthBar", "template": "fighters/HealthBar"})
     return {"name": kind["name"], "tag": "Player" if side == "Player" else "Enemy", "layer": kind["layer"],
             "components": root_comps, "children": children}
+
+
+# The renderers a skin replaces, in order: the head, the fists and the feet, each outline then face.
+SKIN_PARTS = [(N[limb], part) for limb, face in (("Head", "Look"), ("ForearmLeft", "Fist"), ("ForearmRight", "Fist"),
+                                                 ("ShinLeft", "Foot"), ("ShinRight", "Foot"))
+              for part in ("Outline" if face == "Look" else face + "Outline", face)]
+
+
+def skin(head, fist, foot, head_face=None):
+    """Sprites for SKIN_PARTS: each part's outline and face share a shape unless the head's face differs."""
+    return [head, head_face or head, fist, fist, fist, fist, foot, foot, foot, foot]
+
+
+# The player's skins: the first is the everyday look; scenes named with "Advanced" draw one at
+# random. Each keeps clear of the enemies' orange, purple and green.
+PLAYER_SKINS = [
+    ("#3ec1ff", skin("circle", "circle", "roundedBar")),            # the blue brawler
+    ("#b8c4d4", skin("box", "box", "box")),                          # the steel robot
+    ("#ff4fd8", skin("circle", "circle", "roundedBar", "ring")),     # the masked one: a dark face in a pink rim
+    ("#ffe44d", skin("roundedBar", "star", "roundedBar")),           # the star puncher
+]
 
 
 def enemy(range_attack):
@@ -184,9 +209,9 @@ def enemy(range_attack):
 # automatic swings: the player's is small, so enemies must come right in to land a blow, and
 # the enemies' are wide, so a player who flies at them swings from further off.
 KINDS = {
-    "fighters/Player": dict(name="Player", side="Player", layer="Player1", color="#3ec1ff", hit="#ff5a3c",
+    "fighters/Player": dict(name="Player", side="Player", layer="Player1", color=PLAYER_SKINS[0][0], hit="#ff5a3c",
                             moveSpeed=12, power=110, lock=0.35, health=40, coreMass=1.4, zone=1.0,
-                            ratioAttack=100, driver=[{"type": "PlayerMovement", "movement": "@."}]),
+                            ratioAttack=100, driver=[{"type": "PlayerMovement", "movement": "@."}], skins=PLAYER_SKINS),
     # the brawler: middle of the road
     "fighters/Enemy": dict(name="Enemy", side="Enemy", layer="Enemy1", color="#ff9f2e", hit="#e8202f",
                            moveSpeed=9, power=95, lock=0.45, health=10, coreMass=1.4, zone=3.6, ratioAttack=65,

@@ -12,6 +12,7 @@
 #include "engine/input/TouchJoystick.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusMark.h"
 #include "engine/ui/Graphic.h"
@@ -190,7 +191,9 @@ void EventSystem::hover(Vec2 screen) {
 }
 
 bool EventSystem::reachable(const Selectable& s) const {
-  return s.isInteractable() && widgetAt(worldCenter(s)) == &s;
+  const Vec2 c = worldCenter(s);
+  const bool onScreen = c.x >= 0 && c.y >= 0 && c.x <= Screen::width() && c.y <= Screen::height();
+  return s.isInteractable() && onScreen && widgetAt(c) == &s;
 }
 
 void EventSystem::navigate(MoveDirection d) {

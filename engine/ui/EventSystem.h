@@ -28,7 +28,7 @@ enum class MoveDirection;
 // more than dragThreshold pixels drags the view instead; a slider follows the pointer at once.
 // Each pointer (the mouse, each finger) is followed on its own.
 //
-// Keys move a focus between the interactable buttons that can be seen (not covered by
+// Keys move a focus between the interactable buttons that can be seen (on screen, not covered by
 // another widget): arrows, the d-pad or the left stick by direction (unless an on-screen
 // joystick is active: then they steer), Tab and Shift+Tab in
 // reading order. Submit (Enter, Space, the pad's A) presses the focused one, and Escape or

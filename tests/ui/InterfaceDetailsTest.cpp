@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+
 #include "engine/ui/Button.h"
 #include "game/ui/ActiveBtn.h"
 #include "game/ui/AutoDisableObject.h"
 #include "game/ui/EventAnimBasic.h"
 #include "game/ui/PlayerIndication.h"
+#include "game/ui/playerHeroSprites.h"
 #include "tests/support/TestWorld.h"
 
 namespace tb::test {
@@ -72,6 +79,51 @@ TEST(HideHooksTest, EachHidesItsOwnObjectOrTheOneAbove) {
   panel->setActive(true);
   autoDisable->disableGameObjectParent();
   EXPECT_FALSE(panel->activeSelf());
+}
+
+// The sprites and the face colour that a fresh copy of the real player template shows once
+// its limbs have painted themselves, as the index of the template's skin they match (-1: none).
+int skinShown(TestWorld& world, uint64_t seed) {
+  Random::seed(seed);
+  SceneObject* player = world.instantiate("fighters/Player");
+  world.step();
+  auto* skins = player->getComponent<playerHeroSprites>();
+  int match = -1;
+  for (size_t k = 0; k < skins->imgsData.size(); ++k) {
+    const DifferentHeros& skin = skins->imgsData[k];
+    bool same = true;
+    for (size_t i = 0; i < skin.imgs.size(); ++i) {
+      const SpriteRenderer& r = *skins->stickManImgs[i];
+      same = same && r.sprite == skin.imgs[i] && (r.object().compareTag("BLOCKCOLOR") || r.color == skin.color);
+    }
+    if (same) match = static_cast<int>(k);
+  }
+  world.runtime().destroy(player);
+  world.step();
+  return match;
+}
+
+TEST(PlayerSkinTest, AdvancedScenesDrawARandomSkinAndEveryOtherSceneTheFirst) {
+  TestWorld world;
+  world.loadScene("Classic_1");
+  SceneObject* player = world.runtime().find("/Player");
+  ASSERT_NE(player, nullptr);
+  const std::vector<DifferentHeros> skins = player->getComponent<playerHeroSprites>()->imgsData;
+  ASSERT_GE(skins.size(), 4u);
+  for (size_t a = 0; a < skins.size(); ++a)
+    for (size_t b = a + 1; b < skins.size(); ++b)
+      EXPECT_FALSE(skins[a].color == skins[b].color || skins[a].imgs == skins[b].imgs)
+          << "skins " << a << " and " << b << " should read as different fighters";
+
+  for (uint64_t seed = 1; seed <= 12; ++seed) EXPECT_EQ(skinShown(world, seed), 0) << seed;
+  world.loadScene("Advanced_1");
+  std::set<int> seen;
+  for (uint64_t seed = 1; seed <= 32; ++seed) {
+    int k = skinShown(world, seed);
+    EXPECT_GE(k, 0) << "seed " << seed << " shows a mix of skins";
+    seen.insert(k);
+  }
+  EXPECT_EQ(seen.size(), skins.size());
 }
 
 }  // namespace
