@@ -13,6 +13,7 @@
 #include "game/match/VikingSpawnEnemy.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/RAMMode.h"
+#include "game/settings/SoundManager.h"
 
 namespace {
 std::vector<tb::Ref<tb::SceneObject>> activeEnemies(tb::Runtime& runtime) {
@@ -67,6 +68,7 @@ void EnemiesManager::removeEnemy_(tb::Vec3 position) {
   CoinManager::AddCoin(coinTemp);
   GUIManager::tempText += coinTemp;
   if (TextCoinManager::Instance) TextCoinManager::Instance->playEffect(position, std::to_string(coinTemp));
+  if (SoundManager::Instance) SoundManager::Instance->playClipCoin();
   if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->setCoin(CoinManager::coin);
   CoinManager::UpCoin();
 }

@@ -32,6 +32,10 @@ void SoundManager::playClipAttack(std::string_view kind) {
   Audio_Attack->playOneShot(clip);
 }
 
+void SoundManager::playClipCoin() {
+  if (Audio_Coin) Audio_Coin->playOneShot(clipCoin);
+}
+
 TB_COMPONENT(SoundManager) {
   type.field("Audio_Dame", &SoundManager::Audio_Dame)
       .field("Audio_Hit", &SoundManager::Audio_Hit)
@@ -41,5 +45,7 @@ TB_COMPONENT(SoundManager) {
       .field("Audio_Attack", &SoundManager::Audio_Attack)
       .field("clipPunch", &SoundManager::clipPunch)
       .field("clipKick", &SoundManager::clipKick)
-      .field("clipWeapon", &SoundManager::clipWeapon);
+      .field("clipWeapon", &SoundManager::clipWeapon)
+      .field("Audio_Coin", &SoundManager::Audio_Coin)
+      .field("clipCoin", &SoundManager::clipCoin);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-// The sounds of the fight: block smokes, damage, deaths and the character of each blow.
+// The sounds of the fight: block smokes, damage, deaths, the character of each blow and the coins of kills.
 class SoundManager : public tb::Behaviour {
  public:
   static inline SoundManager* Instance = nullptr;
@@ -21,6 +21,9 @@ class SoundManager : public tb::Behaviour {
   const tb::AudioClip* clipPunch = nullptr;
   const tb::AudioClip* clipKick = nullptr;
   const tb::AudioClip* clipWeapon = nullptr;
+  // The coins a kill pays.
+  tb::Ref<tb::AudioSource> Audio_Coin;
+  const tb::AudioClip* clipCoin = nullptr;
 
   void start() override { Instance = this; }
   void onDestroy() override {
@@ -34,4 +37,5 @@ class SoundManager : public tb::Behaviour {
   void playClip_Dead();
   // `kind` is an attack kind's name; a kind with no sound of its own plays nothing.
   void playClipAttack(std::string_view kind);
+  void playClipCoin();
 };

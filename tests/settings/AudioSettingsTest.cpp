@@ -11,6 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
 #include "game/fighter/BadLogic.h"
+#include "game/match/EnemiesManager.h"
 #include "game/match/GUIManager.h"
 #include "game/match/MissionPanelStart.h"
 #include "game/progress/StartManager.h"
@@ -132,6 +133,29 @@ TEST_F(MatchAudio, HitDamageAndDeathSoundsShareTheirSourcesAsTheFightAsks) {
   int attack = 0;
   for (const auto& [id, v] : rec().voices()) attack += v.clip == "punch" || v.clip == "kick" || v.clip == "weapon";
   EXPECT_EQ(attack, 2) << "the blows' voice cap keeps the newest two";
+}
+
+TEST_F(MatchAudio, TheFightsButtonsClickAndAKillsCoinsAreHeard) {
+  settings(1, 1, 0);
+  open();
+  auto press = [&](const char* path) {
+    SceneObject* o = world->runtime().find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->getComponent<Button>()->click();
+    world->step();
+  };
+  press("/Match/Canvas/MissionPanel/View/Panel/Fight");  // a button of a template inside the match's
+  EXPECT_EQ(rec().count(K::Play, "click"), 1);
+  world->advanceRealTime(4.1);
+  ASSERT_EQ(GUIManager::Instance->matchState(), "fighting");
+  EXPECT_EQ(rec().count(K::PlayOneShot, "coins"), 0);
+  EnemiesManager::Instance->removeEnemy_({});
+  EXPECT_EQ(rec().count(K::PlayOneShot, "coins"), 1);
+  EnemiesManager::Instance->removeEnemy_({});
+  EXPECT_EQ(rec().audible("coins"), 2) << "two kills in a row: both heard";
+  press("/Match/Canvas/HUD/btnPause");
+  EXPECT_EQ(GUIManager::Instance->matchState(), "paused");
+  EXPECT_EQ(rec().count(K::Play, "click"), 2);
 }
 
 TEST_F(MatchAudio, TheTrackIsPickedFromAllButTheLastOfSeveral) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/ui/Button.h"
+#include "game/settings/BtnMovements.h"
 #include "game/ui/ActiveBtn.h"
 #include "game/ui/AutoDisableObject.h"
 #include "game/ui/EventAnimBasic.h"
@@ -79,6 +81,36 @@ TEST(HideHooksTest, EachHidesItsOwnObjectOrTheOneAbove) {
   panel->setActive(true);
   autoDisable->disableGameObjectParent();
   EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST(BtnMovementsTest, EachShowBouncesTheGroupToItsPlacesInARealSecond) {
+  TestWorld world;
+  SceneObject* group = world.create("Group");
+  group->setActive(false);
+  std::vector<SceneObject*> btns;
+  for (int i = 0; i < 6; ++i) {
+    SceneObject* b = world.create("B" + std::to_string(i), group);
+    b->transform().setLocalPosition({300.f * i, 900, 0});
+    b->transform().setLocalScale({0.1f, 0.1f, 1});
+    b->transform().setLocalRotation(i % 2 ? 350.f : -30.f);
+    btns.push_back(b);
+  }
+  auto* moves = group->addComponent<BtnMovements>();
+  for (SceneObject* b : btns) moves->btns.push_back(b);
+  world.setTimeScale(0);  // a menu entrance runs on the real clock
+  group->setActive(true);
+  world.advanceRealTime(0.5);
+  EXPECT_NE(btns[0]->transform().localPosition(), (Vec3{0, 125.4f, 0}));
+  world.advanceRealTime(0.55);
+  EXPECT_NEAR(Vec3::distance(btns[0]->transform().localPosition(), {0, 125.4f, 0}), 0, 1e-3);
+  EXPECT_NEAR(Vec3::distance(btns[1]->transform().localPosition(), {0, 0, 0}), 0, 1e-3);
+  for (int i = 2; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(Vec3::distance(btns[i]->transform().localScale(), {1, 1, 1}), 0, 1e-4);
+    // The short way: from 350 on to 360, from -30 back to 0.
+    EXPECT_NEAR(btns[i]->transform().localRotation(), i % 2 ? 360.f : 0.f, 1e-3);
+    EXPECT_EQ(btns[i]->transform().localPosition(), (Vec3{300.f * i, 900, 0})) << "only grows and turns";
+  }
 }
 
 // The sprites and the face colour that a fresh copy of the real player template shows once
