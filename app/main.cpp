@@ -30,6 +30,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Window.h"
+#include "engine/replay/Replay.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScriptedPresses.h"
 #include "game/progress/CoinManager.h"
@@ -61,24 +64,56 @@ struct Options {
   std::string logLevel = "info";
   std::vector<std::string> presses;
   std::optional<tb::Date> date;
+  std::string record;
+  std::string replay;
 };
 
-// Every runtime the app makes gets the engine's systems here, in frame order.
-void addSystems(tb::Runtime& runtime, const Options& options) {
+// Every runtime the app makes gets the engine's systems here, in frame order: presses (live,
+// scripted or replayed) first, then what steers, and the recorder once the steering is set.
+void addSystems(tb::Runtime& runtime, const Options& options, const std::string& content) {
   runtime.addSystem(std::make_unique<tb::InputSystem>(runtime));
-  if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
-  if (options.headless) runtime.addSystem(std::make_unique<FightMeter>(runtime));
-  runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
-  tb::EventSystem::install(runtime);
+  runtime.addSystem(std::make_unique<tb::ReplayPlayer>(
+      runtime, options.headless ? tb::ReplayPlayer::Pace::Fast : tb::ReplayPlayer::Pace::RealTime));
   if (!options.presses.empty()) {
     auto* presses = runtime.addSystem(std::make_unique<tb::ScriptedPresses>(runtime));
     std::string error;
     for (const std::string& p : options.presses) presses->add(p, error);  // checked when parsed
   }
+  if (options.autopilot) runtime.addSystem(std::make_unique<Autopilot>(runtime));
+  // A recorded window run and its headless replay print the same summary, fight figures too.
+  if (options.headless || !options.record.empty() || !options.replay.empty())
+    runtime.addSystem(std::make_unique<FightMeter>(runtime));
+  runtime.addSystem(std::make_unique<tb::PhysicsSystem>(runtime));
+  tb::EventSystem::install(runtime);
   // Headless runs time their sounds without a device; a window plays them (silently without one).
   std::unique_ptr<tb::AudioBackend> sound;
   if (!options.headless) sound = tb::MixerAudioBackend::open();
   tb::AudioSystem::install(runtime, std::move(sound));
+  runtime.addSystem(std::make_unique<tb::ReplayRecorder>(runtime, content, !options.record.empty()));
+}
+
+void printSummary(tb::Runtime& runtime) {
+  nlohmann::ordered_json summary;
+  summary["scene"] = runtime.sceneName();
+  summary["frames"] = tb::Time::frameCount;
+  auto micro = [](double s) { return std::round(s * 1e6) / 1e6; };
+  summary["realSeconds"] = micro(tb::Time::realtime);
+  summary["scaledSeconds"] = micro(tb::Time::time);
+  tb::RunSummary::fill(summary);
+  std::cout << summary.dump() << std::endl;
+}
+
+// The whole run's recording goes to the --record file; false (with a message) when it could not be written.
+bool writeRecording(tb::Runtime& runtime, const std::string& file) {
+  const tb::Replay* run = runtime.system<tb::ReplayRecorder>()->run();
+  std::string error;
+  if (!run || !run->write(file, error)) {
+    std::cerr << "--record: could not write \"" << file << "\": " << error << "\n";
+    return false;
+  }
+  if (!error.empty()) tb::Log::warning("--record: " + error);
+  tb::Log::info("--record: wrote " + std::to_string(run->frameCount) + " frames to " + file);
+  return true;
 }
 
 int checkContent(tb::ContentLoader& loader) {
@@ -131,18 +166,17 @@ int runWindow(tb::Runtime& runtime, tb::Window& window) {
   return 0;
 }
 
+// A replay file plays to its last frame; anything else runs --seconds of the frame clock.
 int runHeadless(tb::Runtime& runtime, const Options& options) {
   const double dt = 1.0 / options.fps;
-  const long frames = std::lround(options.seconds * options.fps);
-  for (long i = 0; i < frames && !tb::Input::quitRequested(); ++i) runtime.frame(dt);
-  nlohmann::ordered_json summary;
-  summary["scene"] = runtime.sceneName();
-  summary["frames"] = tb::Time::frameCount;
-  auto micro = [](double s) { return std::round(s * 1e6) / 1e6; };
-  summary["realSeconds"] = micro(tb::Time::realtime);
-  summary["scaledSeconds"] = micro(tb::Time::time);
-  tb::RunSummary::fill(summary);
-  std::cout << summary.dump() << std::endl;
+  if (!options.replay.empty()) {
+    auto* player = runtime.system<tb::ReplayPlayer>();
+    while (!player->finished() && !tb::Input::quitRequested()) runtime.advance(dt);
+  } else {
+    const long frames = std::lround(options.seconds * options.fps);
+    for (long i = 0; i < frames && !tb::Input::quitRequested(); ++i) runtime.advance(dt);
+  }
+  printSummary(runtime);
   return 0;
 }
 
@@ -209,6 +243,12 @@ int main(int argc, char** argv) {
            o.date = d;
          },
          "Take this as today's local date, YYYY-MM-DD (for the daily reward)");
+  auto* recordOpt = app.add_option("--record", o.record, "Record every input of this run into a replay FILE");
+  auto* replayOpt =
+      app.add_option("--replay", o.replay, "Play back a replay FILE (in the window, or headless as fast as it can)");
+  replayOpt->excludes(recordOpt)->excludes(seedOpt);
+  for (const char* other : {"--scene", "--autopilot", "--press", "--prefs", "--date", "--offline", "--seconds"})
+    replayOpt->excludes(app.get_option(other));
   app.set_version_flag("--version", std::string("tumblebrawl ") + TB_VERSION);
   CLI11_PARSE(app, argc, argv);
   o.seedGiven = seedOpt->count() > 0;
@@ -234,6 +274,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A replay names what it needs: its content, its first scene, its preferences.
+  const bool replaying = !o.replay.empty();
+  const std::string content = replaying || !o.record.empty() ? tb::Files::folderIdentity(loader.dir()) : "";
+  tb::Replay replay;
+  if (replaying) {
+    std::string refusal;
+    if (!tb::Replay::read(o.replay, content, replay, refusal)) {
+      std::cerr << "--replay: \"" << o.replay << "\" " << refusal << "\n";
+      return 1;
+    }
+    o.scene = replay.scene;
+  }
+
   if (!o.screenshot.empty()) o.headless = true;
   std::unique_ptr<tb::Window> window;
   if (!o.headless) {
@@ -250,22 +303,24 @@ int main(int argc, char** argv) {
   tb::Random::seed(o.seedGiven ? o.seed : 0);
   tb::PlatformServices::useDevices(!o.headless);  // rumble and the browser only in a window
 
-  // Saved progress: a scene started directly (--scene) must still see the balance.
-  const auto prefsFile = tb::Preferences::locate(o.prefs);
-  if (!tb::Preferences::open(prefsFile) && !tb::Preferences::refusal().empty()) {
+  // Saved progress: a scene started directly (--scene) must still see the balance. A replay
+  // brings its own and leaves the player's file alone.
+  const auto prefsFile = replaying ? std::filesystem::path() : tb::Preferences::locate(o.prefs);
+  if (!replaying && !tb::Preferences::open(prefsFile) && !tb::Preferences::refusal().empty()) {
     std::cerr << "tumblebrawl: the preference file \"" << prefsFile.string() << "\" " << tb::Preferences::refusal()
               << "; choose another with --prefs PATH\n";
     return 1;
   }
+  tb::Runtime runtime;
+  runtime.setContent(&loader);
+  addSystems(runtime, o, content);
+  if (replaying) runtime.system<tb::ReplayPlayer>()->play(std::move(replay));
   CoinManager::GetCoin();
   tb::Input::addAppListener([](tb::AppEvent e) {
     if (e == tb::AppEvent::EnteredBackground) tb::Preferences::onAppBackground();
     if (e == tb::AppEvent::QuitRequested) tb::Preferences::onAppQuit();
   });
 
-  tb::Runtime runtime;
-  runtime.setContent(&loader);
-  addSystems(runtime, o);
   if (!startScene(runtime, loader, o)) return 1;
   tb::RenderSystem* screenshot = nullptr;
   if (!o.screenshot.empty()) {
@@ -275,6 +330,8 @@ int main(int argc, char** argv) {
     screenshot->setActive(false);  // only the last frame is drawn
   }
   int rc = window ? runWindow(runtime, *window) : runHeadless(runtime, o);
+  if (window && (replaying || !o.record.empty())) printSummary(runtime);
+  if (!o.record.empty() && !writeRecording(runtime, o.record)) rc = 1;
   if (screenshot) {
     screenshot->drawFrame();
     std::string error;

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <cstddef>
+
 namespace tb {
 namespace {
 // splitmix64 seeding a xoshiro256** state: fast, and identical on every platform.
@@ -28,6 +30,12 @@ uint64_t Random::next() {
   gState[2] ^= t;
   gState[3] = rotl(gState[3], 45);
   return result;
+}
+
+std::array<uint64_t, 4> Random::state() { return {gState[0], gState[1], gState[2], gState[3]}; }
+
+void Random::setState(const std::array<uint64_t, 4>& state) {
+  for (std::size_t i = 0; i < 4; ++i) gState[i] = state[i];
 }
 
 float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace tb {
@@ -14,6 +15,9 @@ class Random {
   // Uniform in [0, 1].
   static float value();
   static uint64_t next();
+  // The generator's whole state, to take it back later (a replay starts from it).
+  static std::array<uint64_t, 4> state();
+  static void setState(const std::array<uint64_t, 4>& state);
 };
 
 }  // namespace tb

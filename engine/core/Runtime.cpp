@@ -47,7 +47,13 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::current() { return gCurrent; }
 
+void Runtime::advance(double realSeconds) {
+  if (pacer_) pacer_->advance(realSeconds);
+  else frame(realSeconds);
+}
+
 void Runtime::frame(double realSeconds) {
+  frameSeconds_ = realSeconds;
   Time::unscaledDelta = static_cast<float>(realSeconds);
   Time::realtime += realSeconds;
   const double scaled = std::min(realSeconds, static_cast<double>(Time::maximumDelta)) * Time::scale;
@@ -563,11 +569,11 @@ bool Runtime::loadSceneNow(std::string_view requested) {
     if (!r->surviveLoads) old.push_back(r);
   for (SceneObject* r : old) destroyNow(r);
   processDestruction();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
-  accumulator_ = 0;
   sceneName_ = name;
   sceneIndex_ = content_->buildIndexOf(name);
   ++scenesLoaded_;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
+  accumulator_ = 0;
   attach(built, nullptr);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded();
   return true;

@@ -31,6 +31,19 @@ class Runtime {
 
   // One frame; realSeconds is the real time since the last frame (a fixed step when headless).
   void frame(double realSeconds);
+  // The real seconds the last frame() was given.
+  double frameSeconds() const { return frameSeconds_; }
+
+  // Frame loops call advance() once a pass. It runs one frame of realSeconds, unless a pacer
+  // took over the clock: a replay then runs its recorded frames at its own pace.
+  class Pacer {
+   public:
+    virtual ~Pacer() = default;
+    virtual void advance(double realSeconds) = 0;
+  };
+  void advance(double realSeconds);
+  void setPacer(Pacer* pacer) { pacer_ = pacer; }
+  Pacer* pacer() const { return pacer_; }
 
   // Objects. A new object is active and at the root; its awake/onEnable run at once.
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -195,6 +208,8 @@ class Runtime {
   uint64_t scenesLoaded_ = 0;
   uint64_t nextRoutineId_ = 1;
   double accumulator_ = 0;
+  double frameSeconds_ = 0;
+  Pacer* pacer_ = nullptr;
   Runtime* previous_ = nullptr;
   std::vector<RoutineId> runningRoutines_;
   uint64_t resumePass_ = 1;

@@ -12,7 +12,8 @@ class System {
   virtual void pollInput() {}
   virtual void fixedStep(float /*dt*/) {}
   virtual void render() {}
-  // After the old scene's objects were destroyed (survivors remain), and after the new one was built.
+  // After the old scene's objects were destroyed (survivors remain; the runtime already names the
+  // new scene), and after the new one was built.
   virtual void sceneUnloaded() {}
   virtual void sceneLoaded() {}
 };

@@ -20,6 +20,7 @@ struct PlayerState {
   std::array<Vec2, 3> sources{};  // indexed by Input::Source
   Vec2 manual;
   Vec2 autopilot;
+  Vec2 playback;
   bool autopilotOn = false;
 };
 
@@ -32,6 +33,7 @@ struct State {
   bool focus = true;
   bool background = false;
   bool quit = false;
+  bool playback = false;
 };
 
 State& state() {
@@ -70,6 +72,7 @@ float Input::axis(std::string_view name) {
 Vec2 Input::steering(int p) {
   PlayerState* ps = player(p);
   if (!ps) return {};
+  if (state().playback) return ps->playback;
   Vec2 best = ps->manual;
   auto consider = [&best](Vec2 v) {
     if (v.lengthSquared() > best.lengthSquared()) best = v;
@@ -205,6 +208,18 @@ void Input::raise(AppEvent event) {
     }
 }
 
+void Input::setPlayback(bool on) { state().playback = on; }
+bool Input::playback() { return state().playback; }
+
+void Input::setPlaybackSteering(int p, Vec2 value) {
+  if (PlayerState* ps = player(p)) ps->playback = value;
+}
+
+void Input::setAppState(bool focus, bool background) {
+  state().focus = focus;
+  state().background = background;
+}
+
 bool Input::hasFocus() { return state().focus; }
 bool Input::inBackground() { return state().background; }
 bool Input::quitRequested() { return state().quit; }
@@ -218,6 +233,7 @@ void Input::resetForTests() {
   s.focus = true;
   s.background = false;
   s.quit = false;
+  s.playback = false;
 }
 
 TB_PROCESS_RECORD(Input);

@@ -82,6 +82,15 @@ class Input {
   static bool inBackground();
   static bool quitRequested();
 
+  // Playback of a replay: while on, steering(p) reads only the playback value of each player,
+  // and the InputSystem keeps live pointers, focus changes and the UI's keys from the game
+  // (the window and the event listeners still hear every event).
+  static void setPlayback(bool on);
+  static bool playback();
+  static void setPlaybackSteering(int player, Vec2 value);
+  // Puts back the focus and background flags (a replay's recorded app events change them).
+  static void setAppState(bool focus, bool background);
+
   static void resetForTests();
 
   // Internal to the InputSystem.

@@ -118,6 +118,8 @@ void InputSystem::handleEvent(const SDL_Event& e) {
 
   if (Window* w = Window::current()) w->handleEvent(e);
 
+  // A replay plays its own recorded steering and app events; live pointers and focus changes would change it.
+  const bool live = !Input::playback();
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -131,25 +133,25 @@ void InputSystem::handleEvent(const SDL_Event& e) {
       closePad(e.cdevice.which);
       break;
     case SDL_FINGERDOWN:
-      pointerDown(static_cast<int64_t>(e.tfinger.fingerId), Input::eventPosition(e));
+      if (live) pointerDown(static_cast<int64_t>(e.tfinger.fingerId), Input::eventPosition(e));
       break;
     case SDL_FINGERMOTION:
-      pointerMove(static_cast<int64_t>(e.tfinger.fingerId), Input::eventPosition(e));
+      if (live) pointerMove(static_cast<int64_t>(e.tfinger.fingerId), Input::eventPosition(e));
       break;
     case SDL_FINGERUP:
-      pointerUp(static_cast<int64_t>(e.tfinger.fingerId));
+      if (live) pointerUp(static_cast<int64_t>(e.tfinger.fingerId));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) pointerDown(Pointer::kMouseId, Input::eventPosition(e));
+      if (live && e.button.button == SDL_BUTTON_LEFT) pointerDown(Pointer::kMouseId, Input::eventPosition(e));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.state & SDL_BUTTON_LMASK) pointerMove(Pointer::kMouseId, Input::eventPosition(e));
+      if (live && (e.motion.state & SDL_BUTTON_LMASK)) pointerMove(Pointer::kMouseId, Input::eventPosition(e));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) pointerUp(Pointer::kMouseId);
       break;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
+      switch (live ? e.window.event : static_cast<Uint8>(SDL_WINDOWEVENT_NONE)) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
           std::fill(keys_.begin(), keys_.end(), false);
@@ -165,10 +167,10 @@ void InputSystem::handleEvent(const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       std::fill(keys_.begin(), keys_.end(), false);
-      if (!Input::inBackground()) Input::raise(AppEvent::EnteredBackground);
+      if (live && !Input::inBackground()) Input::raise(AppEvent::EnteredBackground);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (Input::inBackground()) Input::raise(AppEvent::EnteredForeground);
+      if (live && Input::inBackground()) Input::raise(AppEvent::EnteredForeground);
       break;
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/Hash.h"
+
 namespace tb::Files {
 
 bool read(const std::string& path, std::string& out, std::string& error) {
@@ -45,6 +53,30 @@ std::filesystem::path contentFolder(const std::string& explicitDir) {
     if (p == p.root_path()) break;
   }
   return fs::path(base) / "content";
+}
+
+std::string folderIdentity(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(dir).generic_string());
+  if (ec || files.empty()) return "";
+  std::sort(files.begin(), files.end());
+  uint64_t hash = kFnv1aStart;
+  auto mix = [&hash](std::string_view bytes) { hash = fnv1a64(bytes, hash); };
+  for (const std::string& name : files) {
+    std::ifstream in(dir / name, std::ios::binary);
+    if (!in) return "";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    mix(name);
+    mix(std::string_view("\0", 1));
+    mix(std::to_string(bytes.size()));
+    mix(bytes);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 }  // namespace tb::Files

@@ -36,6 +36,11 @@ Store& store() {
   return s;
 }
 
+std::vector<Store>& setAsideStores() {
+  static std::vector<Store> stores;
+  return stores;
+}
+
 // The key as stored; invalid UTF-8 maps to its replacement form, for reads and writes alike.
 std::string storedKey(std::string_view key, bool warn) {
   if (validUtf8(key)) return std::string(key);
@@ -267,22 +272,10 @@ bool Preferences::flush() {
   if (!s.dirty) return true;
 
   std::string text = encode(s.values);
-  fs::path dir = folderOf(s.file);
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) fs::create_directories(dir, ec);
-  fs::path tmp = withSuffix(s.file, ".tmp");
-  std::string why;
-  if (!writeNewFile(tmp, text, why)) {
-    ::unlink(tmp.c_str());
+  std::string why, warning;
+  if (!replaceFile(s.file, text, [&s] { keepLastGoodCopy(s.file, s.durable, s.durableText); }, why, warning))
     return flushFailed(s, why);
-  }
-  keepLastGoodCopy(s.file, s.durable, s.durableText);
-  if (::rename(tmp.c_str(), s.file.c_str()) != 0) {
-    why = "cannot replace it with " + quoted(tmp) + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return flushFailed(s, why);
-  }
-  if (!syncFolder(dir, why)) Log::warning("preferences: saved " + quoted(s.file) + " but " + why);
+  if (!warning.empty()) Log::warning("preferences: saved " + quoted(s.file) + " but " + warning);
   s.durable = stampOf(s.file);
   s.durableText = std::move(text);
   s.dirty = false;
@@ -310,7 +303,25 @@ void Preferences::handleEvent(const SDL_Event& event) {
   }
 }
 
-void Preferences::resetForTests() { store() = Store{}; }
+void Preferences::setAside(Values values) {
+  setAsideStores().push_back(std::move(store()));
+  store() = Store{};
+  store().values = std::move(values);
+}
+
+void Preferences::bringBack() {
+  auto& aside = setAsideStores();
+  if (aside.empty()) return;
+  store() = std::move(aside.back());
+  aside.pop_back();
+}
+
+bool Preferences::isAside() { return !setAsideStores().empty(); }
+
+void Preferences::resetForTests() {
+  store() = Store{};
+  setAsideStores().clear();
+}
 
 TB_PROCESS_RECORD(Preferences);
 

@@ -88,6 +88,13 @@ class Preferences {
   static bool decode(std::string_view text, Values& out, std::string& error,
                      std::vector<std::string>* dropped = nullptr);
 
+  // Sets the store aside, file and pending writes alike, and goes on with a store in memory
+  // holding `values` (what a replay starts from): nothing written to it reaches a file.
+  // bringBack() returns to the store set aside last; calls nest.
+  static void setAside(Values values);
+  static void bringBack();
+  static bool isAside();
+
   // Forgets the file and every value, without writing; for test fixtures only.
   static void resetForTests();
 };

@@ -174,6 +174,27 @@ bool syncFolder(const fs::path& dir, std::string& why) {
   return ok;
 }
 
+bool replaceFile(const fs::path& file, std::string_view text, const std::function<void()>& beforeReplace,
+                 std::string& why, std::string& warning) {
+  const fs::path dir = folderOf(file);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) fs::create_directories(dir, ec);
+  const fs::path tmp = withSuffix(file, ".tmp");
+  if (!writeNewFile(tmp, text, why)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (beforeReplace) beforeReplace();
+  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    why = "cannot replace it with " + quoted(tmp) + ": " + errnoText(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  warning.clear();
+  if (!syncFolder(dir, why)) warning = why;
+  return true;
+}
+
 bool moveAside(const fs::path& from, fs::path& to, std::string& why) {
   to = damagedName(from);
   if (::rename(from.c_str(), to.c_str()) != 0) {

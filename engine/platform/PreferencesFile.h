@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,13 @@ bool writeNewFile(const std::filesystem::path& p, std::string_view text, std::st
 
 // Makes renames in the folder durable; some filesystems cannot sync a folder, which is fine.
 bool syncFolder(const std::filesystem::path& dir, std::string& why);
+
+// Replaces `file` with `text` so that a crash at any moment leaves the old or the new file:
+// writes FILE.tmp afresh (creating the folder if needed) and syncs it, calls beforeReplace,
+// renames FILE.tmp over FILE and syncs the folder. False (with `why`, and no FILE.tmp left)
+// when FILE was not replaced; `warning` is set when only the folder sync failed afterwards.
+bool replaceFile(const std::filesystem::path& file, std::string_view text, const std::function<void()>& beforeReplace,
+                 std::string& why, std::string& warning);
 
 // Renames `from` to a fresh FILE.damaged-YYYYMMDD-HHMMSS name beside it.
 bool moveAside(const std::filesystem::path& from, std::filesystem::path& to, std::string& why);

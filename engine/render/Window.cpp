@@ -117,7 +117,7 @@ void Window::run(Runtime& runtime) {
   int framesSinceReport = 0;
   while (!closeRequested_ && !Input::quitRequested()) {
     pumped_ = false;
-    runtime.frame(dt);
+    runtime.advance(dt);
     if (!pumped_) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) handleEvent(e);

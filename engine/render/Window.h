@@ -46,7 +46,8 @@ class Window {
   // Runs frames of real (measured) time until the window is closed, at most 60 per second
   // (vsync paces it where the driver has it; otherwise the loop sleeps). Each frame's time
   // is capped at 0.1 s so a stall does not turn into a jump. Events are pumped by the
-  // runtime's InputSystem; without one, this loop pumps them itself.
+  // runtime's InputSystem; without one, this loop pumps them itself. A pacer of the runtime
+  // (a replay) may run other frames than these.
   void run(Runtime& runtime);
   // Marks that this frame's events were pumped (by the InputSystem).
   void notePumped() { pumped_ = true; }

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UITree.h"
 
 namespace tb {
@@ -96,6 +97,35 @@ void EventSystem::setSelected(Selectable* s) {
   }
 }
 
+template <class Change>
+void EventSystem::watchValue(Selectable& widget, Change&& change) {
+  auto* slider = dynamic_cast<Slider*>(&widget);
+  const float before = slider ? slider->value() : 0;
+  change();
+  if (slider && slider->value() != before) tell(Action::Value, slider, slider->value());
+}
+
+void EventSystem::perform(Action action, Selectable* widget, float value) {
+  switch (action) {
+    case Action::Click:
+      if (!widget) return;
+      tell(action, widget, 0);
+      widget->pointerUp(worldCenter(*widget), true);
+      break;
+    case Action::Submit:
+      if (!widget) return;
+      tell(action, widget, 0);
+      widget->submit();
+      break;
+    case Action::Value:
+      if (auto* slider = dynamic_cast<Slider*>(widget)) watchValue(*slider, [&] { slider->setValue(value); });
+      break;
+    case Action::Back:
+      keyPressed(Key::Back);
+      break;
+  }
+}
+
 void EventSystem::pointerDown(int pointer, Vec2 screen) {
   keysInUse_ = false;  // a press of the mouse or a finger: no focus mark
   layout();
@@ -118,7 +148,7 @@ void EventSystem::pointerDown(int pointer, Vec2 screen) {
     setSelected(nullptr);  // clicking beside every widget drops the focus
   }
   pointers_[pointer] = p;
-  if (p.press) p.press->pointerDown(screen);
+  if (Selectable* s = p.press.get()) watchValue(*s, [&] { s->pointerDown(screen); });
 }
 
 void EventSystem::pointerMove(int pointer, Vec2 screen) {
@@ -129,7 +159,7 @@ void EventSystem::pointerMove(int pointer, Vec2 screen) {
   }
   Pointer& p = it->second;
   if (p.draggingSelf) {
-    if (Selectable* s = p.press.get()) s->pointerDrag(screen);
+    if (Selectable* s = p.press.get()) watchValue(*s, [&] { s->pointerDrag(screen); });
     return;
   }
   ScrollRect* scroll = p.scroll.get();
@@ -157,6 +187,7 @@ void EventSystem::pointerUp(int pointer, Vec2 screen) {
     s->pressed = false;
     s->applyLook();
     bool over = widgetAt(screen) == s;
+    if (over) tell(Action::Click, s, 0);
     s->pointerUp(screen, over);
   }
   if (pointer == kMouse) hover(screen);
@@ -199,7 +230,11 @@ bool EventSystem::reachable(const Selectable& s) const {
 void EventSystem::navigate(MoveDirection d) {
   Selectable* cur = selected_.get();  // before the layout, which may place a focus in view
   layout();
-  if (cur && cur->isInteractable() && cur->move(d)) return;
+  if (cur && cur->isInteractable()) {
+    bool used = false;
+    watchValue(*cur, [&] { used = cur->move(d); });
+    if (used) return;
+  }
   std::vector<Selectable*> candidates;
   for (Selectable* s : Selectable::all(runtime_))
     if (s != cur && reachable(*s)) candidates.push_back(s);
@@ -237,12 +272,15 @@ void EventSystem::keyPressed(Key key) {
   if (key != Key::Back) keysInUse_ = true;
   switch (key) {
     case Key::Back:
+      tell(Action::Back, nullptr, 0);
       backFrame_ = Time::frameCount;
       onBack.invoke();
       break;
     case Key::Submit:
-      if (Selectable* s = selected_.get(); s && reachable(*s)) s->submit();  // a covered button takes no key either
-      else if (!s) {  // nothing focused yet: the first press only shows where the focus is
+      if (Selectable* s = selected_.get(); s && reachable(*s)) {  // a covered button takes no key either
+        tell(Action::Submit, s, 0);
+        s->submit();
+      } else if (!s) {  // nothing focused yet: the first press only shows where the focus is
         layout();
         focusFirstInView();
         keysInUse_ = true;  // asked for, even over a fight
@@ -260,6 +298,7 @@ void EventSystem::keyPressed(Key key) {
 bool EventSystem::backPressed() const { return backFrame_ == Time::frameCount; }
 
 bool EventSystem::handleEvent(const SDL_Event& e) {
+  if (Input::playback()) return false;
   Vec2 at = Input::eventPosition(e);
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:

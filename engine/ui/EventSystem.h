@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/core/Math.h"
@@ -72,6 +73,14 @@ class EventSystem : public System {
   // Whether Back was pressed in the current frame.
   bool backPressed() const;
 
+  // What the player's input did to the widgets, told as it happens (what a replay records):
+  // a press released over a widget (Click), Submit on the focused one, a slider's value moved
+  // by a pointer or keys (Value), Back. perform() does one of these again, as a replay plays it.
+  // While Input::playback() is on, live events reach no widget: only perform() acts.
+  enum class Action { Click, Submit, Value, Back };
+  std::function<void(Action, Selectable*, float value)> onAction;
+  void perform(Action action, Selectable* widget, float value);
+
   float dragThreshold = 10;
 
   // Each frame: canvases fit the screen, positions follow their anchors, widgets show their
@@ -96,6 +105,12 @@ class EventSystem : public System {
   void hover(Vec2 screen);
   void navigate(MoveDirection d);
   bool reachable(const Selectable& s) const;
+  void tell(Action action, Selectable* widget, float value) {
+    if (onAction) onAction(action, widget, value);
+  }
+  // Runs `change` on the widget and tells of a slider's value it moved.
+  template <class Change>
+  void watchValue(Selectable& widget, Change&& change);
   // Focus keys (EventSystemFocus.cpp): reading-order steps, the stick, a focus kept in view.
   std::vector<Selectable*> reachableSelectables(const Selectable* except) const;
   void cycle(bool forward);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,7 @@ void ScriptedPresses::add(std::string path, double seconds) {
 }
 
 void ScriptedPresses::pollInput() {
+  if (Input::playback()) return;  // a replay's own presses play now; these wait for its end
   EventSystem* events = EventSystem::of(runtime_);
   while (!presses_.empty() && presses_.front().seconds <= Time::realtime + 1e-9) {
     const Press p = presses_.front();

@@ -11,7 +11,8 @@ class Runtime;
 
 // Presses buttons by their object path at set times of the real clock, the way a player's
 // click does (through the event system, so a covered or disabled button is not pressed):
-// how headless runs walk through the menus. Each press that cannot happen is logged.
+// how headless runs walk through the menus. Each press that cannot happen is logged. Presses
+// due while a replay plays wait for its end.
 class ScriptedPresses : public System {
  public:
   explicit ScriptedPresses(Runtime& runtime) : runtime_(runtime) {}

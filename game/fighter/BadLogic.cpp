@@ -12,4 +12,6 @@ void BadLogic::resetForTests() {
   speedVelocity = 0.0f;
 }
 
-TB_PROCESS_RECORD(BadLogic);
+TB_PROCESS_RECORD_KEPT(BadLogic, BadLogic::win, BadLogic::lose, BadLogic::pause, BadLogic::ranger,
+                       BadLogic::rangerMoveScript, BadLogic::boosterStengh, BadLogic::useHealth, BadLogic::powerOfStick,
+                       BadLogic::isVibration, BadLogic::speedVelocity);

@@ -105,7 +105,7 @@ tb::Routine BoosterManager::delayBOOSTER_KILL() {
   if (EnemiesManager::Instance) EnemiesManager::Instance->deleteAllEnemy();
 }
 
-TB_PROCESS_RECORD(BoosterManager);
+TB_PROCESS_RECORD_KEPT(BoosterManager, BoosterManager::UsedSkill);
 
 TB_COMPONENT(BoosterManager) {
   type.field("boosterHealth", &BoosterManager::boosterHealth)

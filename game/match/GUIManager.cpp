@@ -351,7 +351,7 @@ std::string GUIManager::matchState() const {
 
 void GUIManager::resetForTests() { tempText = 0; }
 
-TB_PROCESS_RECORD(GUIManager);
+TB_PROCESS_RECORD_KEPT(GUIManager, GUIManager::tempText);
 
 TB_COMPONENT(GUIManager) {
   type.field("endGameScript", &GUIManager::endGameScript)

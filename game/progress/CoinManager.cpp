@@ -39,6 +39,6 @@ void CoinManager::resetForTests() {
   totalStar = 0;
 }
 
-TB_PROCESS_RECORD(CoinManager);
+TB_PROCESS_RECORD_KEPT(CoinManager, CoinManager::coin, CoinManager::totalStar);
 
 [[maybe_unused]] static const bool tb_summary_coins = tb::RunSummary::add("coins", [] { return CoinManager::coin; });

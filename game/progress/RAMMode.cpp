@@ -77,4 +77,6 @@ void RAMMode::resetForTests() {
   CURMODEINFO = {};
 }
 
-TB_PROCESS_RECORD(RAMMode);
+TB_PROCESS_RECORD_KEPT(RAMMode, RAMMode::nameMode, RAMMode::nameLevel, RAMMode::nameUI, RAMMode::keyModeNext,
+                       RAMMode::maxlevel, RAMMode::replay, RAMMode::replayLevel, RAMMode::toLevels, RAMMode::MODEINFOS,
+                       RAMMode::CURMODEINFO);
