@@ -58,6 +58,7 @@ bool ReplayPlayer::watch(const Replay& match) {
   budget_ = 0;
   runtime_.setPacer(this);
   runtime_.loadScene(match.scene);
+  Log::info("replay: watching the match again (" + std::to_string(match.frameCount) + " frames)");
   return true;
 }
 
@@ -146,6 +147,7 @@ void ReplayPlayer::endWatch() {
     Input::setPlayback(false);
     runtime_.setPacer(nullptr);
   }
+  Log::info("replay: the watched match is over; the game is live again");
   if (onWatchEnded) onWatchEnded();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/EventSystem.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/PlayerMovement.h"
@@ -184,6 +185,8 @@ void GUIManager::applicationPaused() {
 // versus match announces its winner instead of an end screen. True when the end screen shows.
 bool GUIManager::openResult(const char* versusWinner) {
   endScreenShown_ = true;
+  // The match is over: what "watch replay" plays ends here.
+  if (auto* recorder = object().runtime().system<tb::ReplayRecorder>()) recorder->endMatch();
   stopMusic();
   BadLogic::pause = true;
   moveToCamera();
