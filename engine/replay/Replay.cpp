@@ -214,7 +214,8 @@ bool Replay::decode(std::string_view text, std::string_view expectedContent, Rep
     if (text.size() < body + bytes + kTrailerSize)
       return refuse("is cut short: it holds " + std::to_string(text.size()) + " bytes of the " +
                     std::to_string(body + bytes + kTrailerSize) + " it was written with");
-    if (text.size() > body + bytes + kTrailerSize || text.substr(body + bytes, kTrailer.size()) != kTrailer)
+    if (text.size() > body + bytes + kTrailerSize || text.substr(body + bytes, kTrailer.size()) != kTrailer ||
+        text.back() != '\n')
       return refuse("is damaged: its frames are not the length its header gives");
     if (text.substr(body + bytes + kTrailer.size(), 16) != hex16(fnv1a64(text.substr(0, body + bytes))))
       return refuse("is damaged: its checksum does not match its content");

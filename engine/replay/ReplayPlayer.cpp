@@ -151,15 +151,28 @@ void ReplayPlayer::endWatch() {
   if (onWatchEnded) onWatchEnded();
 }
 
+// A watch ends right after its last frame, so the game goes on from exactly where the match stood.
+void ReplayPlayer::playFrame(double seconds) {
+  runtime_.frame(seconds);
+  if (watch_ && watch_->started && watch_->reader.atEnd()) endWatch();
+}
+
 void ReplayPlayer::advance(double realSeconds) {
-  // A watch whose scene did not load, or whose frames are all played, gives the game back first.
-  if (watch_ && (!watch_->started || watch_->reader.atEnd())) endWatch();
+  // A watch asked for between frames loads its scene at the end of a live one.
+  if (watch_ && !watch_->started) {
+    runtime_.frame(realSeconds);
+    if (!watch_->started) {
+      Log::warning("replay: the match's scene \"" + watch_->replay.scene + "\" did not load; nothing to watch");
+      endWatch();
+    }
+    return;
+  }
   if (!file_ && !watch_) {
     runtime_.frame(realSeconds);
     return;
   }
   if (pace_ == Pace::Fast) {
-    if (Track* lead = leading()) runtime_.frame(lead->reader.nextSeconds());
+    if (Track* lead = leading()) playFrame(lead->reader.nextSeconds());
     return;
   }
   RenderSystem* render = runtime_.system<RenderSystem>();
@@ -177,9 +190,9 @@ void ReplayPlayer::advance(double realSeconds) {
       const double next = lead->reader.nextSeconds();
       if (next > budget_ + 1e-9) break;
       budget_ -= next;
-      runtime_.frame(next);
+      playFrame(next);
       ++ran;
-      if (watch_ && watch_->reader.atEnd()) break;
+      if (!watch_ && !file_) break;
     }
   }
   if (ran == 0)

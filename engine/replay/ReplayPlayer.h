@@ -66,6 +66,7 @@ class ReplayPlayer : public System, public Runtime::Pacer {
   void restore(Track& track);
   void apply(Track& track, bool steers);
   void endWatch();
+  void playFrame(double seconds);
   void pumpAndDraw();
   void fire(const ReplayEvent& event, const Track& track);
   void drawBanner(Painter& painter) const;
