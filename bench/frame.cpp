@@ -4,8 +4,12 @@
 // 50 fps: every frame holds exactly one physics step of 0.02 s. A counting allocator
 // reports heap allocations per steady frame; the run fails when any fight allocates.
 // Run: build/bench/bench_frame (TB_ALLOC_TRACE=N prints where the first N allocations are).
+// Profile the steady frames of one case, the same 1000 frames each time:
+//   TB_BENCH_FRAMES=1000 valgrind --tool=callgrind --collect-atstart=no
+//     --toggle-collect='*steadyFrame*' build/bench/bench_frame --benchmark_filter=BM_Frame/3_enemies/
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -145,14 +149,17 @@ json levelWith(const json& level, int enemies, int pooled) {
   return scene;
 }
 
-// A content folder that shares the repository's templates and adds the bench's scenes.
+// This run's own files in the temporary folder, so runs side by side don't share them.
+fs::path scratch(const char* name) {
+  return fs::temp_directory_path() / ("tb-bench-frame-" + std::to_string(getpid()) + "-" + name);
+}
+
+// A copy of the repository's content (the loader refuses links that lead outside its
+// folder) with the bench's scenes added.
 fs::path makeContent() {
   const fs::path src = fs::path(TB_SOURCE_DIR) / "content";
-  const fs::path dir = fs::temp_directory_path() / "tb-bench-frame-content";
-  fs::remove_all(dir);
-  fs::create_directories(dir / "scenes");
-  for (const char* f : {"resources", "layers.json", "build.json"}) fs::create_symlink(src / f, dir / f);
-  for (auto& e : fs::directory_iterator(src / "scenes")) fs::copy_file(e.path(), dir / "scenes" / e.path().filename());
+  const fs::path dir = scratch("content");
+  fs::copy(src, dir, fs::copy_options::recursive);
   std::ifstream in(src / "scenes" / "Classic_1.json");
   const json level = json::parse(in);
   for (const Case& c : kCases)
@@ -205,10 +212,13 @@ void detachPreferences() {
   if (done) return;
   done = true;
   tb::Preferences::resetForTests();
-  tb::Preferences::open(fs::temp_directory_path() / "tb-bench-frame-prefs.json");
+  tb::Preferences::open(scratch("prefs.json"));
   tb::Log::setLevel(tb::LogLevel::Warning);
   if (const char* trace = std::getenv("TB_ALLOC_TRACE")) gTraceLeft = std::atol(trace);
 }
+
+// The timed frames only, by name, for `valgrind --tool=callgrind --toggle-collect='*steadyFrame*'`.
+[[gnu::noinline]] void steadyFrame(tb::Runtime& runtime) { runtime.frame(kFrame); }
 
 void BM_Frame(benchmark::State& state, const Case* c) {
   detachPreferences();
@@ -228,7 +238,7 @@ void BM_Frame(benchmark::State& state, const Case* c) {
     const long before = gAllocations.load();
     gCounting = true;
     const auto begin = std::chrono::steady_clock::now();
-    game->runtime->frame(kFrame);
+    steadyFrame(*game->runtime);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     gCounting = false;
     allocations += gAllocations.load() - before;
@@ -256,7 +266,7 @@ class TableReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+      if ((r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") || r.repetitions == 1) {
         Row& row = rows_[r.run_name.function_name];
         row.frameUs = r.GetAdjustedRealTime();
         for (auto& [name, counter] : r.counters) row.counters[name] = counter.value;
@@ -309,16 +319,21 @@ class TableReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Case& c : kCases)
-    benchmark::RegisterBenchmark((std::string("BM_Frame/") + c.name).c_str(), BM_Frame, &c)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime()
-        ->MinTime(1.0)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+  // TB_BENCH_FRAMES=N: one run of exactly N frames per case, the same frames every time (for profiles).
+  const long fixedFrames = std::getenv("TB_BENCH_FRAMES") ? std::atol(std::getenv("TB_BENCH_FRAMES")) : 0;
+  for (const Case& c : kCases) {
+    auto* b = benchmark::RegisterBenchmark((std::string("BM_Frame/") + c.name).c_str(), BM_Frame, &c)
+                  ->Unit(benchmark::kMicrosecond)
+                  ->UseManualTime()
+                  ->ReportAggregatesOnly(true);
+    if (fixedFrames > 0) b->Iterations(fixedFrames)->Repetitions(1);
+    else b->MinTime(1.0)->Repetitions(5);
+  }
   benchmark::Initialize(&argc, argv);
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  tb::Preferences::resetForTests();
+  for (const char* name : {"content", "prefs.json"}) fs::remove_all(scratch(name));
   return reporter.failed ? 1 : 0;
 }

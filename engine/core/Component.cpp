@@ -11,7 +11,6 @@ Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name; }
 const std::string& Component::tag() const { return object_->tag; }
 bool Component::compareTag(std::string_view t) const { return object_->tag == t; }
-bool Component::isActiveAndEnabled() const { return live_; }
 
 RoutineId Component::startRoutine(Routine routine) { return object_->runtime().startRoutine(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { object_->runtime().stopRoutine(id); }

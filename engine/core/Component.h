@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 #include "engine/core/Ref.h"
@@ -54,7 +55,7 @@ class Component : public Tracked {
   bool compareTag(std::string_view t) const;
 
   // Enabled-and-active: the hooks run only while this holds.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return live_; }
   virtual bool isEnabled() const { return true; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
@@ -139,6 +140,39 @@ constexpr uint16_t hooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Touch>) m |= hook::TriggerStay;
   if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Touch>) m |= hook::TriggerExit;
   return m;
+}
+
+namespace detail {
+struct CastMemo {
+  const std::type_info* from;
+  const std::type_info* to;
+  std::ptrdiff_t offset;
+};
+inline constexpr std::ptrdiff_t kCastFails = PTRDIFF_MIN;
+inline constexpr size_t kCastSlots = 1024;
+inline constinit thread_local CastMemo castMemo[kCastSlots] = {};
+}  // namespace detail
+
+// dynamic_cast<T*>(c), remembered per (dynamic type, T): a component's most-derived type
+// fixes how far the cast moves the pointer, or that it fails, so the type tree is searched
+// once per pair instead of at every lookup.
+template <class T>
+T* componentCast(Component* c) {
+  using detail::castMemo;
+  const std::type_info* from = &typeid(*c);
+  const std::type_info* to = &typeid(T);
+  const auto key = (reinterpret_cast<uintptr_t>(from) >> 4) ^ ((reinterpret_cast<uintptr_t>(to) >> 4) * 0x9E3779B1u);
+  for (size_t i = 0; i < 8; ++i) {
+    detail::CastMemo& m = castMemo[(key + i) & (detail::kCastSlots - 1)];
+    if (m.from == from && m.to == to)
+      return m.offset == detail::kCastFails ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset);
+    if (!m.from) {
+      T* t = dynamic_cast<T*>(c);
+      m = {from, to, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : detail::kCastFails};
+      return t;
+    }
+  }
+  return dynamic_cast<T*>(c);
 }
 
 }  // namespace tb

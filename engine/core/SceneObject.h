@@ -54,7 +54,7 @@ class SceneObject : public Tracked {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -62,7 +62,7 @@ class SceneObject : public Tracked {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object first, then each ancestor.
@@ -86,7 +86,7 @@ class SceneObject : public Tracked {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     for (Transform* c : transform_.children()) c->object().getComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>

@@ -169,7 +169,7 @@ void PhysicsSystem::Impl::enableBody(RigidBody& rb) {
     stack.pop_back();
     if (o != &rb.object() && o->getComponent<RigidBody>()) continue;
     for (auto& comp : o->components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (auto* c = componentCast<Collider>(comp.get()))
         if (!c->destroyed() && c->fixture_ && c->body_ != &rb) mine.push_back(c);
     for (Transform* child : o->transform().children()) stack.push_back(&child->object());
   }
@@ -180,7 +180,7 @@ void PhysicsSystem::Impl::enableBody(RigidBody& rb) {
   rb.applyMassData();
   // Joints on this object that found no body before can be made now.
   for (auto& comp : rb.object().components())
-    if (auto* j = dynamic_cast<Joint*>(comp.get()))
+    if (auto* j = componentCast<Joint>(comp.get()))
       if (!j->joint_ && std::find(joints.begin(), joints.end(), j) != joints.end()) j->pending_ = true;
 }
 
@@ -213,7 +213,7 @@ void PhysicsSystem::Impl::forgetBody(RigidBody& rb) {
 RigidBody* PhysicsSystem::Impl::nearestBody(const Collider& c) const {
   for (SceneObject* o = &c.object(); o; o = o->parent())
     for (auto& comp : o->components())
-      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()))
+      if (auto* rb = componentCast<RigidBody>(comp.get()))
         if (!rb->destroyed() && rb->body_) return rb;
   return nullptr;
 }

@@ -46,13 +46,13 @@ const std::vector<Renderable*>& Renderable::all() { return registry().list; }
 
 void setFadeAlphaInTree(SceneObject& object, float alpha) {
   for (auto& c : object.components())
-    if (auto* f = dynamic_cast<Fadable*>(c.get()); f && !c->destroyed()) f->setFadeAlpha(alpha);
+    if (auto* f = componentCast<Fadable>(c.get()); f && !c->destroyed()) f->setFadeAlpha(alpha);
   for (Transform* child : object.transform().children()) setFadeAlphaInTree(child->object(), alpha);
 }
 
 static const Fadable* firstFadable(const SceneObject& object) {
   for (auto& c : object.components())
-    if (auto* f = dynamic_cast<const Fadable*>(c.get()); f && !c->destroyed()) return f;
+    if (auto* f = componentCast<const Fadable>(c.get()); f && !c->destroyed()) return f;
   for (Transform* child : object.transform().children())
     if (const Fadable* f = firstFadable(child->object())) return f;
   return nullptr;

@@ -146,14 +146,26 @@ void Canvas::fitScreen(Vec2 screen) {
 void Canvas::layout() {
   fitScreen(Screen::size());
   sliders_.clear();
-  object().getComponentsInChildren<Slider>(sliders_);
-  for (Slider* s : sliders_) s->updateVisuals();
   rects_.clear();
-  object().getComponentsInChildren<RectTransform>(rects_);
-  for (RectTransform* r : rects_) r->sync();
   selectables_.clear();
-  object().getComponentsInChildren<Selectable>(selectables_);
+  collectLayout(object());
+  for (Slider* s : sliders_) s->updateVisuals();
+  // Parents come first in the list, so each one is current before its children read it.
+  for (RectTransform* r : rects_)
+    if (&r->object() == &object()) r->sync();
+    else r->syncUnder(r->parentRect());
   for (Selectable* s : selectables_) s->applyLook();
+}
+
+void Canvas::collectLayout(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return;
+  for (auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    if (auto* s = componentCast<Slider>(c.get())) sliders_.push_back(s);
+    if (auto* r = componentCast<RectTransform>(c.get())) rects_.push_back(r);
+    if (auto* s = componentCast<Selectable>(c.get())) selectables_.push_back(s);
+  }
+  for (Transform* child : o.transform().children()) collectLayout(child->object());
 }
 
 void Canvas::draw(Painter& p) {
@@ -173,8 +185,8 @@ void Canvas::draw(Painter& p) {
     Placement at = place(g.rectTransform().worldCorners());
     Vec3 s = g.transform().lossyScale();
     float unit = std::min(std::fabs(s.x), std::fabs(s.y));  // pixels per canvas unit here, pop animations included
-    if (auto* img = dynamic_cast<Image*>(&g)) drawImage(p, *img, at, unit, order);
-    else if (auto* txt = dynamic_cast<Text*>(&g)) drawText(p, *txt, at, std::fabs(s.y), order);
+    if (auto* img = componentCast<Image>(&g)) drawImage(p, *img, at, unit, order);
+    else if (auto* txt = componentCast<Text>(&g)) drawText(p, *txt, at, std::fabs(s.y), order);
   });
   if (current && open.active) p.popClip();
   p.popOpacity();

@@ -55,6 +55,9 @@ class Canvas : public Renderable {
   void onDestroy() override;
 
  private:
+  // The active tree's sliders, rectangles and selectables, parents first, into the lists below.
+  void collectLayout(const SceneObject& o);
+
   float scale_ = 1;
   std::vector<Slider*> sliders_;  // layout's lists, kept for their storage
   std::vector<RectTransform*> rects_;

@@ -30,18 +30,17 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Vec2 RectTransform::size() const {
-  Vec2 span = anchorMax - anchorMin;
-  Vec2 parentSize = parentRect() ? parentRect()->size() : Vec2{};
-  return Vec2::scale(span, parentSize) + sizeDelta;
+  const RectTransform* parent = parentRect();
+  return Vec2::scale(anchorMax - anchorMin, parent ? parent->size() : Vec2{}) + sizeDelta;
 }
 
 void RectTransform::setSize(Vec2 s) {
-  Vec2 parentSize = parentRect() ? parentRect()->size() : Vec2{};
+  const RectTransform* parent = parentRect();
+  Vec2 parentSize = parent ? parent->size() : Vec2{};
   sizeDelta = s - Vec2::scale(anchorMax - anchorMin, parentSize);
 }
 
-Vec2 RectTransform::anchorReference() const {
-  const RectTransform* parent = parentRect();
+Vec2 RectTransform::anchorReference(const RectTransform* parent) const {
   if (!parent) return {};
   Vec2 ps = parent->size();
   Vec2 parentMin = -Vec2::scale(parent->pivot, ps);
@@ -52,7 +51,11 @@ Vec2 RectTransform::anchorReference() const {
 void RectTransform::sync() const {
   const RectTransform* parent = parentRect();
   if (parent) parent->sync();  // positions above must be current before this one is read
-  Vec2 ref = anchorReference();
+  syncUnder(parent);
+}
+
+void RectTransform::syncUnder(const RectTransform* parent) const {
+  Vec2 ref = anchorReference(parent);
   Transform& t = transform();
   Vec3 lp = t.localPosition();
   if (!laidOut_) {

@@ -50,9 +50,11 @@ class RectTransform : public Component {
 
   // Re-anchors after a change of the parent's size or of the anchors or pivot (done by the UI each frame).
   void sync() const;
+  // sync() when the parent's rectangle is current already (a layout going parents first).
+  void syncUnder(const RectTransform* parent) const;
 
  private:
-  Vec2 anchorReference() const;  // the anchor point, relative to the parent's pivot
+  Vec2 anchorReference(const RectTransform* parent) const;  // the anchor point, relative to the parent's pivot
   mutable bool laidOut_ = false;
   mutable Vec2 reference_{};
   mutable const RectTransform* referenceParent_ = nullptr;

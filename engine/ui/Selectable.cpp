@@ -38,7 +38,7 @@ void Selectable::applyLook() {
             : s == State::Selected    ? selectedColor
                                       : normalColor;
   g->setTint(c);
-  auto* image = dynamic_cast<Image*>(g);
+  auto* image = componentCast<Image>(g);
   if (!image) return;
   const std::string& swap = s == State::Pressed ? pressedSprite : s == State::Highlighted ? highlightedSprite : "";
   if (!swap.empty()) {

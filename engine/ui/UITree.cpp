@@ -28,7 +28,7 @@ void visitObject(const SceneObject& o, const Canvas& canvas, UIClip clip, const 
     clip.active = true;
   }
   for (auto& comp : o.components())
-    if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && !g->destroyed() && g->isActiveAndEnabled()) visit(*g, clip);
+    if (auto* g = componentCast<Graphic>(comp.get()); g && !g->destroyed() && g->isActiveAndEnabled()) visit(*g, clip);
   // By index, with no copy per object: a visit may still add children (a listener).
   const auto& children = o.transform().children();
   for (size_t i = 0; i < children.size(); ++i) visitObject(children[i]->object(), canvas, clip, viewports, visit);
