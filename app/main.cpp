@@ -273,6 +273,16 @@ int main(int argc, char** argv) {
     std::cerr << "--scene: bad scene name \"" << tb::Log::printable(o.scene) << "\": " << why << "\n";
     return 1;
   }
+  if (!o.scene.empty() && !loader.hasScene(o.scene)) {
+    std::cerr << "--scene: there is no scene \"" << o.scene << "\"; the scenes are:";
+    const char* comma = " ";
+    for (const std::string& name : loader.sceneNames()) {
+      std::cerr << comma << tb::Log::printable(name);
+      comma = ", ";
+    }
+    std::cerr << "\n";
+    return 1;
+  }
 
   // A replay names what it needs: its content, its first scene, its preferences.
   const bool replaying = !o.replay.empty();

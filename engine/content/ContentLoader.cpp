@@ -81,7 +81,7 @@ std::string nameError(const char* what, std::string_view name, const std::string
 }  // namespace
 
 std::string ContentError::text() const {
-  return Log::printable(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + message);
+  return Log::printable(file + ": " + (jsonPath.empty() ? "the file" : jsonPath) + ": " + message);
 }
 
 std::string ContentLoader::nameProblem(std::string_view name) {
@@ -324,6 +324,16 @@ bool ContentLoader::hasScene(std::string_view name) const {
   return nameProblem(name).empty() && fs::is_regular_file(contentFile("scenes", name), ec);
 }
 
+std::vector<std::string> ContentLoader::sceneNames() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_ / "scenes", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json" && hasScene(it->path().stem().string()))
+      names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
                             Json& out, std::vector<ContentError>& errors) {
   if (!node.is_object()) {
@@ -482,9 +492,9 @@ void ContentLoader::overlay(Json& base, const Json& over, const std::string& fil
         std::string cpath = path + "/children/" + std::to_string(i);
         Json* match = nullptr;
         if (c.is_object() && c.contains("name") && !c.contains("template"))
-          for (size_t k = 0; k < inherited; ++k)
-            if (bk[k].is_object() && bk[k].contains("name") && bk[k]["name"] == c["name"]) {
-              match = &bk[k];
+          for (size_t b = 0; b < inherited; ++b)
+            if (bk[b].is_object() && bk[b].contains("name") && bk[b]["name"] == c["name"]) {
+              match = &bk[b];
               break;
             }
         if (match) {

@@ -36,6 +36,8 @@ class ContentLoader {
   int buildIndexOf(std::string_view scene) const;
   // Whether content/scenes holds a file for this scene (its content is not checked).
   bool hasScene(std::string_view name) const;
+  // The scenes content/scenes holds, in name order.
+  std::vector<std::string> sceneNames() const;
 
   // Builds every root object of the scene detached from the scene (no hooks run yet);
   // the runtime attaches them. On any error nothing is left behind.

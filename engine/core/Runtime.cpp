@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 
 #include "engine/content/ContentLoader.h"
@@ -457,9 +458,12 @@ void Runtime::freeObject(SceneObject* o) {
   std::erase(startQueue_, nullptr);
   if (o->parent()) {
     auto& sib = const_cast<std::vector<Transform*>&>(o->parent()->transform().children());
-    std::erase(sib, &o->transform());
+    [[maybe_unused]] const size_t removed = std::erase(sib, &o->transform());
+    assert(removed == 1 && "a child missing from its parent's list");
   } else {
-    std::erase(roots_, o);
+    // A root built for the scene but never attached is in no list.
+    [[maybe_unused]] const size_t removed = std::erase(roots_, o);
+    assert(removed == (o->inScene_ ? 1u : 0u) && "a root missing from the scene's list, or in it twice");
   }
   std::erase(destroyQueue_, o);
   std::erase_if(componentDestroyQueue_, [o](const Component* c) { return c->object_ == o; });

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -111,7 +112,9 @@ bool Transform::isChildOf(const Transform* ancestor) const {
 void Transform::setSiblingIndex(int index) {
   if (!parent_) return;
   auto& s = parent_->children_;
-  s.erase(std::find(s.begin(), s.end(), this));
+  auto at = std::find(s.begin(), s.end(), this);
+  assert(at != s.end() && "a child missing from its parent's list");
+  s.erase(at);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
 }
@@ -124,7 +127,9 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   Vec3 worldScale = lossyScale();
   if (parent_) {
     auto& s = parent_->children_;
-    s.erase(std::find(s.begin(), s.end(), this));
+    auto at = std::find(s.begin(), s.end(), this);
+    assert(at != s.end() && "a child missing from its parent's list");
+    s.erase(at);
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);

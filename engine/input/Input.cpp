@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <utility>
 
 #include "engine/core/ProcessRecords.h"
@@ -135,8 +136,8 @@ int Input::addEventListener(EventListener listener) {
 }
 
 void Input::removeEventListener(int id) {
-  auto& l = state().eventListeners;
-  l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
+  [[maybe_unused]] const size_t removed = std::erase_if(state().eventListeners, [id](auto& e) { return e.first == id; });
+  assert(removed == 1 && "removing an event listener that is not there");
 }
 
 void Input::dispatch(const SDL_Event& event) {
@@ -170,8 +171,8 @@ int Input::addAppListener(AppListener listener) {
 }
 
 void Input::removeAppListener(int id) {
-  auto& l = state().appListeners;
-  l.erase(std::remove_if(l.begin(), l.end(), [id](auto& e) { return e.first == id; }), l.end());
+  [[maybe_unused]] const size_t removed = std::erase_if(state().appListeners, [id](auto& e) { return e.first == id; });
+  assert(removed == 1 && "removing an application listener that is not there");
 }
 
 void Input::raise(AppEvent event) {

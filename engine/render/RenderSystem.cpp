@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -69,8 +70,8 @@ int RenderSystem::addDrawer(Drawer drawer) {
 }
 
 void RenderSystem::removeDrawer(int id) {
-  drawers_.erase(std::remove_if(drawers_.begin(), drawers_.end(), [id](auto& d) { return d.first == id; }),
-                 drawers_.end());
+  [[maybe_unused]] const size_t removed = std::erase_if(drawers_, [id](auto& d) { return d.first == id; });
+  assert(removed == 1 && "removing a drawer that is not there");
 }
 
 }  // namespace tb

@@ -21,30 +21,54 @@ inline constexpr const char* ShinRight = "3Quad_Leg_Right (1)";
 // How a named limb is adjusted when it is created; limbs without a rule keep their template.
 struct LimbRule {
   const char* limb;
-  float jointFrequency;                  // of the limb's fixed joint, hertz
-  const char* extraCollider = nullptr;   // template attached as a child collider
-  const char* extraIgnores = nullptr;    // sibling that extra collider does not touch
-  const char* ignores[2] = {};           // siblings the limb's own box does not touch
-  bool hand = false;                     // named "HAND" in pop-up texts
-  const char* hingeTo = nullptr;         // upper leg a lower leg is hinged to; it also softens knockback
-  tb::Vec2 hingeLimits;                  // degrees
+  float jointFrequency;                 // of the limb's fixed joint, hertz
+  const char* extraCollider = nullptr;  // template attached as a child collider
+  const char* extraIgnores = nullptr;   // sibling that extra collider does not touch
+  const char* ignores[2] = {};          // siblings the limb's own box does not touch
+  bool hand = false;                    // named "HAND" in pop-up texts
+  const char* hingeTo = nullptr;        // upper leg a lower leg is hinged to; it also softens knockback
+  tb::Vec2 hingeLimits;                 // degrees
+
+  constexpr LimbRule(const char* name, float hertz) : limb(name), jointFrequency(hertz) {}
+  constexpr LimbRule withCollider(const char* templateName, const char* untouched) const {
+    LimbRule r = *this;
+    r.extraCollider = templateName;
+    r.extraIgnores = untouched;
+    return r;
+  }
+  constexpr LimbRule ignoring(const char* a, const char* b) const {
+    LimbRule r = *this;
+    r.ignores[0] = a;
+    r.ignores[1] = b;
+    return r;
+  }
+  constexpr LimbRule asHand() const {
+    LimbRule r = *this;
+    r.hand = true;
+    return r;
+  }
+  constexpr LimbRule hingedTo(const char* upper, tb::Vec2 limits) const {
+    LimbRule r = *this;
+    r.hingeTo = upper;
+    r.hingeLimits = limits;
+    return r;
+  }
 };
 
 inline constexpr LimbRule limbRules[] = {
-    {.limb = Limb::Chest, .jointFrequency = 18},
-    {.limb = Limb::UpperBelly, .jointFrequency = 9, .extraCollider = "Fixleg/BoxCollider_Body",
-     .extraIgnores = Limb::LowerBelly},
-    {.limb = Limb::LowerBelly, .jointFrequency = 9},
-    {.limb = Limb::UpperArmLeft, .jointFrequency = 4, .extraCollider = "Fixleg/BoxCollider_HandLeft",
-     .extraIgnores = Limb::ForearmLeft},
-    {.limb = Limb::UpperArmRight, .jointFrequency = 4, .extraCollider = "Fixleg/BoxCollider_HandRight",
-     .extraIgnores = Limb::ForearmRight},
-    {.limb = Limb::ForearmLeft, .jointFrequency = 9, .hand = true},
-    {.limb = Limb::ForearmRight, .jointFrequency = 9, .hand = true},
-    {.limb = Limb::ThighLeft, .jointFrequency = 8, .extraCollider = "Fixleg/BoxCollider", .extraIgnores = Limb::ShinLeft,
-     .ignores = {Limb::LowerBelly, Limb::ShinLeft}},
-    {.limb = Limb::ThighRight, .jointFrequency = 8, .extraCollider = "Fixleg/BoxCollider",
-     .extraIgnores = Limb::ShinRight, .ignores = {Limb::LowerBelly, Limb::ShinRight}},
-    {.limb = Limb::ShinLeft, .jointFrequency = 6, .hingeTo = Limb::ThighLeft, .hingeLimits = {-10, 43}},
-    {.limb = Limb::ShinRight, .jointFrequency = 6, .hingeTo = Limb::ThighRight, .hingeLimits = {-43, 10}},
+    LimbRule(Limb::Chest, 18),
+    LimbRule(Limb::UpperBelly, 9).withCollider("Fixleg/BoxCollider_Body", Limb::LowerBelly),
+    LimbRule(Limb::LowerBelly, 9),
+    LimbRule(Limb::UpperArmLeft, 4).withCollider("Fixleg/BoxCollider_HandLeft", Limb::ForearmLeft),
+    LimbRule(Limb::UpperArmRight, 4).withCollider("Fixleg/BoxCollider_HandRight", Limb::ForearmRight),
+    LimbRule(Limb::ForearmLeft, 9).asHand(),
+    LimbRule(Limb::ForearmRight, 9).asHand(),
+    LimbRule(Limb::ThighLeft, 8)
+        .withCollider("Fixleg/BoxCollider", Limb::ShinLeft)
+        .ignoring(Limb::LowerBelly, Limb::ShinLeft),
+    LimbRule(Limb::ThighRight, 8)
+        .withCollider("Fixleg/BoxCollider", Limb::ShinRight)
+        .ignoring(Limb::LowerBelly, Limb::ShinRight),
+    LimbRule(Limb::ShinLeft, 6).hingedTo(Limb::ThighLeft, {-10, 43}),
+    LimbRule(Limb::ShinRight, 6).hingedTo(Limb::ThighRight, {-43, 10}),
 };

@@ -30,6 +30,15 @@ TEST(CommandLine, BadValuesAreRefusedWithAShortMessage) {
   }
 }
 
+TEST(CommandLine, AnUnknownSceneIsRefusedWithTheSceneNames) {
+  int code = 0;
+  std::string out = runBinary("--headless --seconds 0 --scene Unknown", code);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(out.rfind("--scene: there is no scene \"Unknown\"; the scenes are: ", 0), 0u) << out;
+  for (const char* name : {" Start,", " Classic_1,", " 2 Player,"}) EXPECT_NE(out.find(name), std::string::npos) << name;
+  EXPECT_EQ(out.find("Unknown.json"), std::string::npos) << "refused before any load: " << out;
+}
+
 TEST(CommandLine, AHeadlessRunWithoutSecondsLastsTheDefaultShownInHelp) {
   int code = -1;
   std::string help = runBinary("--help", code);

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "X", "postion": [0, 0]}]})", "scenes/Main.json",
                    "/objects/0/postion", "unknown field \"postion\""},
         BrokenCase{"InvalidJson", R"({"objects": [{"name": "X",]})", "scenes/Main.json", "", "invalid JSON"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Inputs that once aborted, hung or escaped the content folder, kept in tests/data/content
 // (also the fuzz seed corpus): each is a scene that must fail with these words and nothing else.
@@ -277,8 +277,8 @@ TEST(ContentLimits, LinksThatLoopOrLeadOutsideAreErrors) {
   auto errors = loader.checkAll();
   std::string all;
   for (auto& e : errors) all += e.text() + "\n";
-  EXPECT_NE(all.find("resources/Loop.json: /: not a regular file"), std::string::npos) << all;
-  EXPECT_NE(all.find("resources/Secret.json: /: cannot read the file: it leads outside the content folder"),
+  EXPECT_NE(all.find("resources/Loop.json: the file: not a regular file"), std::string::npos) << all;
+  EXPECT_NE(all.find("resources/Secret.json: the file: cannot read the file: it leads outside the content folder"),
             std::string::npos)
       << all;
   EXPECT_EQ(all.find("Main.json"), std::string::npos) << all;

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--", "A:fixedUpdate", "A:update", "A:lateUpdate", "A:fixedUpdate", "A:update",
                        "A:lateUpdate", "A:fixedUpdate", "A:update", "A:lateUpdate", "A:onDisable",
                        "A:onDestroy"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Lifecycle, DestroyFreesObjectAndItsRefsReadNull) {
   test::TestWorld world;

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, false, false, false, false, ""}},
         ContactCase{"EnemyStickOnPlayerFistOnlyPushes", P, "2Quad_Hand_Left (1)", ENEMY_STICK, "", none,
                     {0, 0, true, false, false, true, ""}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 // The knockbacks point away from the contact: the struck fighter away from the blow, the
 // attacker back the way it came.

@@ -198,8 +198,9 @@ TEST(Death, ThePlayersRemainsComeToRestOutsideTheArenaAndAReviveFreesThem) {
     // Whatever left the arena rests just beyond it, within a frame's travel, not kilometres away.
     EXPECT_LT(std::fabs(body->position().x), edge.x + 40);
     EXPECT_LT(std::fabs(body->position().y), edge.y + 40);
-    if (std::fabs(body->position().x) > edge.x || std::fabs(body->position().y) > edge.y)
+    if (std::fabs(body->position().x) > edge.x || std::fabs(body->position().y) > edge.y) {
       EXPECT_EQ(body->velocity(), Vec2(0, 0));
+    }
   }
   f.player->getComponent<PlayerMovement>()->revivePlayer();
   f.world.advanceRealTime(7.5);

@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimbCase{"3Quad_Leg_Left (1)", "PlayerAttack", 6, "3Quad_Leg_Left", {-10, 43}, nullptr, nullptr},
         LimbCase{"3Quad_Leg_Right", "LEG", 8, nullptr, {}, "3Quad_Leg_Right (1)", "3Quad_Leg_Right (1)"},
         LimbCase{"3Quad_Leg_Right (1)", "PlayerAttack", 6, "3Quad_Leg_Right", {-43, 10}, nullptr, nullptr}),
-    [](const auto& info) {
-      std::string n = info.param.limb;
+    [](const auto& testInfo) {
+      std::string n = testInfo.param.limb;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
@@ -122,7 +122,9 @@ TEST(LimbSetup, EveryFighterKindHasTheLimbsTheRulesName) {
       auto* swap = limb->getComponent<SwapColorOnHit>();
       EXPECT_EQ(swap->boxBoxCollider != nullptr, rule.extraCollider != nullptr);
       for (const char* other : {rule.extraIgnores, rule.ignores[0], rule.ignores[1], rule.hingeTo})
-        if (other) EXPECT_NE(fighter->findChild(other), nullptr) << other;
+        if (other) {
+          EXPECT_NE(fighter->findChild(other), nullptr) << other;
+        }
       EXPECT_EQ(limb->getComponent<HingeJoint>() != nullptr, rule.hingeTo != nullptr);
     }
   }

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Fighter, GravityLine,
                                            GravityCase{"CrossesUp", -3, 2, true, -2},
                                            GravityCase{"CrossesDown", 3, -2, false, 2},
                                            GravityCase{"StopsOnTheLine", 3, 0, true, -2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MovementScript, LockedFighterDoesNotFlipUntilTheLockEnds) {
   OneBody f({0, -3}, false);

@@ -19,7 +19,7 @@ namespace {
 // A player root with a "FollowPoint", enemies with "CenterPoint" and a neck child, a roster
 // and a camera at depth -10, all made in code at the given points.
 struct Fight {
-  explicit Fight(TestWorld& w, Vec3 player, std::vector<Vec3> enemyPoints, bool boxer = false) : w(w) {
+  explicit Fight(TestWorld& world, Vec3 player, std::vector<Vec3> enemyPoints, bool boxer = false) : w(world) {
     if (boxer) {
       auto* match = w.create("Match")->addComponent<GUIManager>();
       match->modeBoxer = true;

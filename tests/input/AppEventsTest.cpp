@@ -61,6 +61,18 @@ TEST_F(AppEvents, RawEventListenersHearEveryEventUntilRemoved) {
   EXPECT_EQ(b, (std::vector<Uint32>{SDL_KEYDOWN, SDL_KEYUP}));
 }
 
+#ifndef NDEBUG
+TEST(AppEventsDeathTest, RemovingAListenerThatIsNotThereIsAProgrammingError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int events = Input::addEventListener([](const SDL_Event&) {});
+  Input::removeEventListener(events);
+  EXPECT_DEATH(Input::removeEventListener(events), "not there");
+  const int app = Input::addAppListener([](AppEvent) {});
+  Input::removeAppListener(app);
+  EXPECT_DEATH(Input::removeAppListener(app), "not there");
+}
+#endif
+
 TEST_F(AppEvents, PumpedEventsFromSdlsQueueArrive) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
   std::vector<Uint32> seen;

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{"TimerAtTheLimitMeetsIt", {}, T, 5, 15.0f, false, true, true, true, 3, 0},
         WinCase{"TimerPastTheLimitDoesNot", {}, T, 90, 15.3f, false, true, true, false, 2, 0},
         WinCase{"UsingABoosterFailsTheSecond", {}, H, 90, 10, true, true, false, true, 2, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(Missions, ALossJudgesForTheListsAndWritesNothing) {
   store({.flagC = true});

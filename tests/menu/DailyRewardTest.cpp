@@ -52,10 +52,11 @@ TEST_F(MenuTest, TheDailyCycleMovesOneSlotOnEachLaterDateAndNeverBack) {
     EXPECT_EQ(onDisk(file).at("DAYLATE"), P::Value(c.stored.day));
     EXPECT_EQ(onDisk(file).at("MONTHLATE"), P::Value(c.stored.month));
     EXPECT_EQ(onDisk(file).at("YEARLATE"), P::Value(c.stored.year));
-    if (c.panel)
+    if (c.panel) {
       for (int slot = 1; slot <= 6; ++slot)
         EXPECT_EQ(shown("/Canvas/Daily/Window/Panel/Slot" + std::to_string(slot) + "/Cover"), slot != c.dayCount)
             << "slot " << slot;
+    }
   }
 }
 

@@ -49,7 +49,6 @@ class MenuTest : public PrefsFolder {
     world = std::make_unique<TestWorld>();
     events = &EventSystem::install(world->runtime());
     keys = world->runtime().addSystem(std::make_unique<KeyFeed>(*events));
-    Input::resetForTests();
     LocalDate::set(Date{2025, 6, 11});  // after the world, which resets every process record
   }
   // Opens the store (holding `values`) and the menu, then lets its opening fade clear.

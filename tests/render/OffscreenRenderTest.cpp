@@ -113,6 +113,10 @@ TEST_F(OffscreenRender, WithoutACameraOnlyScreenItemsDraw) {
   EXPECT_TRUE(near(render->renderer().pixel(5, 5), 0x00ff00));
   EXPECT_TRUE(near(render->renderer().pixel(320, 180), 0x000000)) << "the world sprite needs a camera";
   render->removeDrawer(drawer);
+#ifndef NDEBUG
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(render->removeDrawer(drawer), "not there") << "a drawer removed twice";
+#endif
 }
 
 TEST_F(OffscreenRender, ClipCutsScreenItems) {
