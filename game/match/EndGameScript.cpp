@@ -17,15 +17,6 @@ namespace {
 void show(const Ref<SceneObject>& o, bool active) {
   if (o) o->setActive(active);
 }
-
-// The end screen takes over from the play controls and the result title.
-void hidePlayControls() {
-  if (GUIScreenSpace* hud = GUIScreenSpace::Instance) {
-    show(hud->GUIPlay, false);
-    show(hud->btnPause, false);
-    if (hud->panelWin_Lose) hud->panelWin_Lose->object().setActive(false);
-  }
-}
 }  // namespace
 
 void EndGameScript::start() {
@@ -34,7 +25,7 @@ void EndGameScript::start() {
 }
 
 void EndGameScript::onWin() {
-  hidePlayControls();
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->hideForEndScreen();
   show(titleWin, true);
   show(titleLose, false);
   show(btnNextLevel, true);
@@ -47,7 +38,7 @@ void EndGameScript::onWin() {
 }
 
 void EndGameScript::_onLose(bool endlessMode) {
-  hidePlayControls();
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->hideForEndScreen();
   if (endlessMode) {
     show(endgameNormal, false);
     show(endLessModeGo, true);

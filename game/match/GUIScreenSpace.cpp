@@ -105,6 +105,12 @@ void GUIScreenSpace::changeToLeft(bool state) {
   show(canvasJoyRight, !state);
 }
 
+void GUIScreenSpace::hideForEndScreen() {
+  if (GUIPlay) GUIPlay->setActive(false);
+  if (btnPause) btnPause->setActive(false);
+  if (panelWin_Lose) panelWin_Lose->object().setActive(false);
+}
+
 TB_COMPONENT(GUIScreenSpace) {
   type.field("txtTime", &GUIScreenSpace::txtTime)
       .field("txtCoin", &GUIScreenSpace::txtCoin)

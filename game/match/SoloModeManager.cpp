@@ -25,7 +25,8 @@ void SoloModeManager::_OnEndGame(const std::string& player) {
   show(SoloModeEndgame, true);
   show(SoloModePauseGame, false);
   show(CanvasPlayer2, false);
-  if (GUIScreenSpace::Instance) show(GUIScreenSpace::Instance->GUIPlay, false);
+  // The result title too, which would show through the panel's dim beside its own title.
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->hideForEndScreen();
 }
 
 void SoloModeManager::clickPause() {

@@ -65,6 +65,7 @@ TEST_F(Versus, EitherFightersFallAnnouncesTheOtherPlayerWithoutMissions) {
     EXPECT_EQ(versus.txtTitle->text, std::string("player ") + c.winner + " win !");
     EXPECT_FALSE(versus.CanvasPlayer2->activeSelf());
     EXPECT_FALSE(GUIScreenSpace::Instance->GUIPlay->activeSelf());
+    EXPECT_EQ(hudTitle(), "") << "the panel's title alone, not the HUD's beneath it";
     EXPECT_FALSE(GUIManager::Instance->endGameScript->object().activeSelf()) << "no campaign end screen";
   }
 }

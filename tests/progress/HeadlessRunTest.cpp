@@ -154,5 +154,28 @@ TEST_F(HeadlessRun, ExitQuitsAHeadlessRunAndBadScriptsAreRefused) {
   }
 }
 
+TEST_F(HeadlessRun, APressScriptPlaysARoundFromTheMenuThroughTheEndScreenToTheNextLevelAndBack) {
+  // The kill booster of the pause panel ends the first fight at once, as a player may.
+  writeText(file, P::encode({{"privacyPanel", 1}}));
+  const std::string presses =
+      " --press /Canvas/Daily/Window/Panel/Slot1@1.2 --press /Canvas/GUIStart/Play@3.0"
+      " --press /Canvas/GUIContinue/Modes@3.5 --press /Canvas/GUISelectMode/Modes/Classic/Play@4.0"
+      " --press /Canvas/GUISelect/Grid/Level1@4.5 --press /Match/Canvas/MissionPanel/View/Panel/Fight@6.5"
+      " --press /Match/Canvas/HUD/btnPause@12 --press /Match/Canvas/PausePanel/BoosterCard/Boosters/Kill@12.5"
+      " --press /Match/Canvas/EndGame/EndNormal/btnNextLevel@20"
+      " --press /Match/Canvas/MissionPanel/View/Panel/Fight@21.5 --press /Match/Canvas/HUD/btnPause@27"
+      " --press /Match/Canvas/PausePanel/Panel/Menu@27.5";
+  Result r = run("--seconds 30 --prefs '" + file.string() + "' --date 2025-06-10" + presses);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.errors.find("warning"), std::string::npos) << "every press landed: " << r.errors;
+  EXPECT_EQ(r.summary["scene"], "Start") << r.summary.dump();
+  const P::Values saved = onDisk(file);
+  EXPECT_EQ(saved.at("Classic1"), P::Value(2)) << "won with a booster: two stars";
+  EXPECT_EQ(saved.at("Classic2"), P::Value(4)) << "the next level opened, and left without a result";
+  EXPECT_EQ(saved.at("LEVEL_CONTINUE"), P::Value(2)) << "the second level was entered";
+  EXPECT_EQ(saved.at("BOOSTER_KILL"), P::Value(0));
+  EXPECT_EQ(r.summary["coins"], 50 + 20 + 10 + 20 + 30);
+}
+
 }  // namespace
 }  // namespace tb::test
