@@ -32,16 +32,16 @@ struct ReplayFrame {
 struct Replay {
   static constexpr int kFormat = 1;
 
-  std::string content;  // identity of the content folder it was recorded with (Files::folderIdentity)
-  std::string scene;    // the scene loaded when the recording starts
+  std::string content;               // identity of the content folder it was recorded with (Files::folderIdentity)
+  std::string scene;                 // the scene loaded when the recording starts
   std::array<uint64_t, 4> random{};  // the random generator's state at that load
   // The clocks at that load.
   double time = 0, realtime = 0;
   uint64_t frame = 0;
   float timeScale = 1, fixedDelta = 0.02f, maximumDelta = 1.0f / 3.0f;
-  std::string date;        // the local date, YYYY-MM-DD
-  bool network = true;     // whether a network was reachable
-  Preferences::Values prefs;  // the preference store at that load
+  std::string date;                // the local date, YYYY-MM-DD
+  bool network = true;             // whether a network was reachable
+  Preferences::Values prefs;       // the preference store at that load
   std::vector<std::string> paths;  // object paths of the widgets pressed
   std::vector<uint8_t> frames;     // encoded frames (see ReplayWriter)
   uint32_t frameCount = 0;
@@ -61,7 +61,6 @@ struct Replay {
   static bool read(const std::filesystem::path& file, std::string_view expectedContent, Replay& out,
                    std::string& refusal);
 };
-
 
 // Appends frames to a replay's frame bytes. Each frame is one flags byte, then what changed:
 //   bit 0  the frame's length follows (8 bytes, an IEEE double), else it is the previous one's

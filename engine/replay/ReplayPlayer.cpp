@@ -51,7 +51,7 @@ bool ReplayPlayer::watch(const Replay& match) {
   focus_ = Input::hasFocus();
   background_ = Input::inBackground();
   Preferences::setAside(match.prefs);
-  if (auto* recorder = runtime_.system<ReplayRecorder>()) recorder->setPaused(true);
+  if (auto* recorder = runtime_.system<ReplayRecorder>()) recorder->setWatching(true);
   Input::setPlayback(true);
   paused_ = false;
   speed_ = 1;
@@ -142,7 +142,7 @@ void ReplayPlayer::endWatch() {
   if (interruptedRecords_) interruptedRecords_();
   interruptedRecords_ = nullptr;
   Input::setAppState(focus_, background_);
-  if (auto* recorder = runtime_.system<ReplayRecorder>()) recorder->setPaused(false);
+  if (auto* recorder = runtime_.system<ReplayRecorder>()) recorder->setWatching(false);
   if (!file_) {
     Input::setPlayback(false);
     runtime_.setPacer(nullptr);
@@ -225,8 +225,7 @@ void ReplayPlayer::drawBanner(Painter& p) const {
   style.face = FontFace::Bold;
   style.color = {1, 1, 1, 1};
   const Vec2 size = Painter::measureText(text, style);
-  const ScreenRect box{(p.width() - size.x - 60 * unit) / 2, p.height() - size.y - 64 * unit, size.x + 60 * unit,
-                       size.y + 28 * unit};
+  const ScreenRect box{(p.width() - size.x - 60 * unit) / 2, 36 * unit, size.x + 60 * unit, size.y + 28 * unit};
   const DrawOrder top = DrawOrder::screen(INT_MAX, "UI");
   p.panel(box, box.h / 2, {0.75f, 0.1f, 0.1f, 0.85f}, top);
   p.text(text, box, style, top);

@@ -41,7 +41,7 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::note(ReplayEventKind kind, std::string path, float value) {
-  if (!paused_) pending_.push_back({kind, std::move(path), value});
+  if (!watching_) pending_.push_back({kind, std::move(path), value});
 }
 
 void ReplayRecorder::begin(Track& track, bool environment) {
@@ -74,8 +74,8 @@ void ReplayRecorder::begin(Track& track, bool environment) {
 }
 
 void ReplayRecorder::sceneUnloaded() {
-  if (paused_) return;
   if (run_ && !run_->started) begin(*run_, true);
+  if (watching_) return;
   begin(match_, false);
   // Anything not yet written happened in the old scene: the whole run keeps it, the match does not.
   matchSkips_ = pending_.size();
@@ -95,10 +95,9 @@ void ReplayRecorder::write(Track& track, const ReplayFrame& frame, size_t skip) 
 }
 
 void ReplayRecorder::pollInput() {
-  if (paused_) return;
   const ReplayFrame frame{runtime_.frameSeconds(), {Input::steering(1), Input::steering(2)}};
   if (run_) write(*run_, frame, 0);
-  write(match_, frame, matchSkips_);
+  if (!watching_) write(match_, frame, matchSkips_);
   pending_.clear();
   matchSkips_ = 0;
 }

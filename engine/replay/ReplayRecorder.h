@@ -30,8 +30,10 @@ class ReplayRecorder : public System {
   // The match is over: its recording stops growing and keeps until the next scene load.
   void endMatch() { match_.open = false; }
   bool matchEnded() const { return !match_.open; }
-  // While paused (a replay watched in place) nothing is recorded and no recording restarts.
-  void setPaused(bool paused) { paused_ = paused; }
+  // While a match is watched in place the match's recording keeps still (no frame, no restart at
+  // the watch's scene load), and the whole run records its frames but none of the events the
+  // watch plays: played back, the run's press of "watch replay" plays them again.
+  void setWatching(bool watching) { watching_ = watching; }
 
   void pollInput() override;
   void sceneUnloaded() override;
@@ -62,7 +64,7 @@ class ReplayRecorder : public System {
   std::vector<ReplayEvent> events_;
   size_t matchSkips_ = 0;  // pending events older than the match
   int appListener_ = 0;
-  bool paused_ = false;
+  bool watching_ = false;
 };
 
 }  // namespace tb
