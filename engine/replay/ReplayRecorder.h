@@ -15,7 +15,8 @@ class Runtime;
 // background). Two recordings: the whole run from its first scene (when asked for, for
 // --record) and the match, from the latest scene load until endMatch() (what the end screen's
 // "watch replay" plays). Frames go into buffers sized up front, so a frame allocates nothing.
-// Add it after every system that writes steering: it reads the steering in its input phase.
+// Add it after the EventSystem, whose actions it hears, and after every system that writes
+// steering: it reads the steering in its input phase.
 class ReplayRecorder : public System {
  public:
   // `content` is the content folder's identity written into each recording.
