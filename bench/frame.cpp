@@ -35,6 +35,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/EventSystem.h"
 #include "game/fighter/Autopilot.h"
 
@@ -173,7 +175,8 @@ const fs::path& contentDir() {
   return dir;
 }
 
-// The game as a headless run builds it: the app's systems with the autopilot, the scene.
+// The game as a played window runs it (app/main.cpp addSystems), without drawing: the
+// autopilot stands in for the player's hands. The fight meter of headless runs is left out.
 struct Game {
   std::unique_ptr<tb::ContentLoader> content;
   std::unique_ptr<tb::Runtime> runtime;
@@ -189,10 +192,12 @@ struct Game {
     runtime = std::make_unique<tb::Runtime>();
     runtime->setContent(content.get());
     runtime->addSystem(std::make_unique<tb::InputSystem>(*runtime));
+    runtime->addSystem(std::make_unique<tb::ReplayPlayer>(*runtime, tb::ReplayPlayer::Pace::Fast));
     runtime->addSystem(std::make_unique<Autopilot>(*runtime));
     physics = runtime->addSystem(std::make_unique<tb::PhysicsSystem>(*runtime));
     tb::EventSystem::install(*runtime);
     tb::AudioSystem::install(*runtime, nullptr);
+    runtime->addSystem(std::make_unique<tb::ReplayRecorder>(*runtime, "", false));
     if (!runtime->loadSceneNow(scene)) std::abort();
     for (int i = 0; i < kWarmUpFrames; ++i) runtime->frame(kFrame);
   }

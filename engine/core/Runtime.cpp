@@ -42,7 +42,12 @@ Runtime::~Runtime() {
     if (!e.dead) e.handle.destroy();
   routines_.clear();
   objects_.clear();
-  systems_.clear();
+  // The last added goes first, each out of the list before it is destroyed: a system's
+  // destructor may still look up the ones added before it.
+  while (!systems_.empty()) {
+    std::unique_ptr<System> last = std::move(systems_.back());
+    systems_.pop_back();
+  }
   gCurrent = previous_;
 }
 

@@ -101,7 +101,13 @@ uint16_t PhysicsSystem::Impl::listenersOf(Collider& c) {
   SceneObject& own = c.object();
   SceneObject* bodyObject = c.body_ && &c.body_->object() != &own ? &c.body_->object() : nullptr;
   const uint64_t bodyStamp = bodyObject ? bodyObject->componentsStamp() : 0;
-  if (c.listenedStamp_ == own.componentsStamp() && c.listenedBodyStamp_ == bodyStamp) return c.listenerHooks_;
+  if (c.listenedStamp_ == own.componentsStamp() && c.listenedBodyStamp_ == bodyStamp) [[likely]]
+    return c.listenerHooks_;
+  return relistListeners(c, bodyObject, bodyStamp);
+}
+
+uint16_t PhysicsSystem::Impl::relistListeners(Collider& c, SceneObject* bodyObject, uint64_t bodyStamp) {
+  SceneObject& own = c.object();
   c.listenedStamp_ = own.componentsStamp();
   c.listenedBodyStamp_ = bodyStamp;
   c.listeners_.clear();
@@ -161,30 +167,38 @@ void PhysicsSystem::Impl::dispatch() {
   // Handlers may change the world freely: they see a snapshot, and every target is re-checked.
   for (const Event& e : events) {
     const Record& r = e.data;
+    if (r.trigger) {  // a trigger's handlers hear only the other collider
+      deliver(r.a, r.b, e.kind, true, nullptr);
+      deliver(r.b, r.a, e.kind, true, nullptr);
+      continue;
+    }
     Collision seen;
     seen.relativeVelocity = r.relativeVelocity;
     seen.normal = r.normal;
     seen.contactCount = r.count;
     for (int p = 0; p < r.count; ++p) seen.contacts[p] = r.points[p];
-    deliver(r.a, r.b, e.kind, r.trigger, seen);
+    deliver(r.a, r.b, e.kind, false, &seen);
     seen.relativeVelocity = -r.relativeVelocity;
     seen.normal = -r.normal;
     for (int p = 0; p < r.count; ++p) seen.contacts[p].normal = -r.points[p].normal;
-    deliver(r.b, r.a, e.kind, r.trigger, seen);
+    deliver(r.b, r.a, e.kind, false, &seen);
   }
 }
 
-void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision& seen) {
+void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision* seen) {
   Collider* me = colliderHandles.get(own);
   Collider* them = colliderHandles.get(other);
   if (!me || !them) return;
   if (kind != EventKind::Exit && !me->isActiveAndEnabled()) return;
   if (!(listenersOf(*me) & hooksFor(kind, trigger))) return;
-  Collision hit = seen;
-  hit.collider = them;
-  hit.body = them->body_;
-  hit.ownCollider = me;
-  hit.ownBody = me->body_;
+  Collision hit;
+  if (seen) {
+    hit = *seen;
+    hit.collider = them;
+    hit.body = them->body_;
+    hit.ownCollider = me;
+    hit.ownBody = me->body_;
+  }
   auto call = [&](EventKind k) {
     const uint16_t bit = hooksFor(k, trigger);
     // By index over a copy's length: a handler adding a component rebuilds the list only on the next lookup.

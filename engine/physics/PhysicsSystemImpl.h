@@ -129,8 +129,10 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   void dispatch();
   // The contact hooks the collider's listeners override (the cache is refreshed when stale).
   uint16_t listenersOf(Collider& c);
+  uint16_t relistListeners(Collider& c, SceneObject* bodyObject, uint64_t bodyStamp);
   static uint16_t hooksFor(EventKind kind, bool trigger);
-  void deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision& seen);
+  // `seen` is null for a trigger.
+  void deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision* seen);
 
   // Box2D callbacks: they only record.
   void BeginContact(b2Contact* contact) override;
