@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench fuzz deps build-release build-debug clean
+.PHONY: run test bench fuzz deps build-release build-debug web web-deps test-web clean
 
 deps:
 	@bash scripts/install-deps
@@ -31,6 +31,21 @@ fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTB_TESTS=OFF -DTB_FUZZ=ON \
 		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
+
+# The browser version: a static folder, build/web/. Its libraries are built once into build/web-libs/.
+WEB_PREFIX := $(CURDIR)/build/web-libs/prefix
+web-deps:
+	@bash scripts/install-deps --web
+
+web: web-deps
+	JOBS=$(JOBS) bash scripts/build-web-libs $(CURDIR)/build/web-libs
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF \
+		-DCMAKE_FIND_ROOT_PATH=$(WEB_PREFIX) -DCMAKE_PREFIX_PATH=$(WEB_PREFIX) \
+		-DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/build/web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS) --target tumblebrawl
+
+test-web: web
+	cd tests/web && node --test
 
 clean:
 	rm -rf build

@@ -9,6 +9,9 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -20,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalDate.h"
@@ -29,6 +33,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/replay/Replay.h"
 #include "engine/replay/ReplayPlayer.h"
@@ -92,7 +97,7 @@ void addSystems(tb::Runtime& runtime, const Options& options, const std::string&
   runtime.addSystem(std::make_unique<tb::ReplayRecorder>(runtime, content, !options.record.empty()));
 }
 
-void printSummary(tb::Runtime& runtime) {
+nlohmann::ordered_json summaryOf(const tb::Runtime& runtime) {
   nlohmann::ordered_json summary;
   summary["scene"] = runtime.sceneName();
   summary["frames"] = tb::Time::frameCount;
@@ -100,8 +105,10 @@ void printSummary(tb::Runtime& runtime) {
   summary["realSeconds"] = micro(tb::Time::realtime);
   summary["scaledSeconds"] = micro(tb::Time::time);
   tb::RunSummary::fill(summary);
-  std::cout << summary.dump() << std::endl;
+  return summary;
 }
+
+void printSummary(tb::Runtime& runtime) { std::cout << summaryOf(runtime).dump() << std::endl; }
 
 // The whole run's recording goes to the --record file; false (with a message) when it could not be written.
 bool writeRecording(tb::Runtime& runtime, const std::string& file) {
@@ -181,6 +188,35 @@ int runHeadless(tb::Runtime& runtime, const Options& options) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page offers its own test (tests/web), which reads the game as a headless run's
+// summary does and taps buttons where a player would.
+extern "C" {
+// The summary a headless run prints, as JSON text, for the current frame.
+EMSCRIPTEN_KEEPALIVE const char* tb_summary() {
+  static std::string text;
+  tb::Runtime* runtime = tb::Runtime::current();
+  text = runtime ? summaryOf(*runtime).dump() : "{}";
+  return text.c_str();
+}
+// Where a tap presses the button at `path`, as "[x, y]" in CSS pixels from the canvas's top
+// left, or {"why": ...} when a tap would not press it now.
+EMSCRIPTEN_KEEPALIVE const char* tb_button_centre(const char* path) {
+  static std::string text;
+  tb::Vec2 centre;
+  std::string why = "no game";
+  tb::Runtime* runtime = tb::Runtime::current();
+  if (runtime && tb::ScriptedPresses::target(*runtime, path, centre, why)) {
+    const float ppp = tb::Screen::pixelsPerPoint();
+    text = nlohmann::json::array({centre.x / ppp, (static_cast<float>(tb::Screen::height()) - centre.y) / ppp}).dump();
+  } else {
+    text = nlohmann::json{{"why", why}}.dump();
+  }
+  return text.c_str();
+}
+}
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{"Tumble Brawl: a 2D ragdoll fighting game"};
@@ -329,6 +365,11 @@ int main(int argc, char** argv) {
   tb::Input::addAppListener([](tb::AppEvent e) {
     if (e == tb::AppEvent::EnteredBackground) tb::Preferences::onAppBackground();
     if (e == tb::AppEvent::QuitRequested) tb::Preferences::onAppQuit();
+  });
+  // A hidden browser tab may be closed without a word, and runs no frames: save and pause now.
+  tb::BrowserPage::onVisibilityChange([](bool hidden) {
+    if (hidden != tb::Input::inBackground())
+      tb::Input::raise(hidden ? tb::AppEvent::EnteredBackground : tb::AppEvent::EnteredForeground);
   });
 
   if (!startScene(runtime, loader, o)) return 1;

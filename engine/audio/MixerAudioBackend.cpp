@@ -30,9 +30,14 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
+#ifdef __EMSCRIPTEN__
+  // A page without worker threads makes them now, while it loads, rather than at first play.
+  for (const AudioClip* c : AudioClip::all()) c->samples();
+#else
   b->synth_ = std::thread([clips = AudioClip::all()] {
     for (const AudioClip* c : clips) c->samples();
   });
+#endif
   return b;
 }
 

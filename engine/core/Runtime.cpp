@@ -441,7 +441,8 @@ void Runtime::destroyNow(SceneObject* o) {
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
       // One still waiting in the removal queue has not heard onDestroy either.
-      bool pending = !c.destroyed_ || std::ranges::find(componentDestroyQueue_, &c) != componentDestroyQueue_.end();
+      bool pending = !c.destroyed_ || std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c) !=
+                                          componentDestroyQueue_.end();
       c.destroyed_ = true;
       if (c.awoken_ && pending) c.onDestroy();
     }

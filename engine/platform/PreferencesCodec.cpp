@@ -1,12 +1,11 @@
 #include "engine/platform/PreferencesCodec.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/platform/Preferences.h"
 
 namespace tb {
@@ -65,9 +64,7 @@ void appendJsonString(std::string& out, std::string_view s) {
 std::string floatText(float f) {
   if (std::isnan(f)) return "\"NaN\"";
   if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  std::string out(buf, end);
+  std::string out = shortestText(f);
   if (out.find_first_of(".e") == std::string::npos) out += ".0";
   return out;
 }
@@ -106,12 +103,12 @@ class Decoder {
     if (skip_) return true;
     if (depth_ == 2 && section_ == Section::Float) {
       float f = 0;
-      auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), f);
-      if (ec == std::errc::result_out_of_range) {
+      const FloatRead read = readFloat(digits, f);
+      if (read == FloatRead::OutOfRange) {
         if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
           return drop("value of \"" + key_ + "\" in \"float\" (" + digits + ") is too large for a 32-bit float");
         f = static_cast<float>(v);
-      } else if (ec != std::errc() || ptr != digits.data() + digits.size()) {
+      } else if (read != FloatRead::Ok) {
         f = static_cast<float>(v);
       }
       return putValue(f);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserPage.h"
 
 namespace tb::prefs {
 namespace {
@@ -171,6 +172,8 @@ bool syncFolder(const fs::path& dir, std::string& why) {
   bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
   if (!ok) why = "cannot sync the folder " + quoted(dir) + ": " + errnoText(errno);
   ::close(fd);
+  // In a browser the folder lives in memory until it is written to the page's storage.
+  BrowserPage::saveStorage();
   return ok;
 }
 

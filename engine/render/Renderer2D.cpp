@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -355,6 +357,12 @@ std::array<uint8_t, 4> Renderer2D::pixel(int x, int y) {
   return p;
 }
 
+#ifdef __EMSCRIPTEN__
+bool Renderer2D::writePng(const std::string& path, std::string& error) {
+  error = "the browser build writes no PNG files (" + path + ")";
+  return false;
+}
+#else
 bool Renderer2D::writePng(const std::string& path, std::string& error) {
   std::vector<uint8_t> rgba = readPixels();
   if (rgba.empty()) {
@@ -398,5 +406,6 @@ bool Renderer2D::writePng(const std::string& path, std::string& error) {
   }
   return true;
 }
+#endif
 
 }  // namespace tb

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Screen.h"
 
@@ -108,6 +109,25 @@ void Window::handleEvent(const SDL_Event& e) {
   }
 }
 
+void Window::step(Runtime& runtime, double dt) {
+  pumped_ = false;
+  runtime.advance(dt);
+  if (!pumped_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser paces frames and runs none while the tab is hidden; the cap keeps the frame after
+// a hidden spell from being one long jump.
+void Window::run(Runtime& runtime) {
+  BrowserPage::runAnimationFrames([this, &runtime](double seconds) {
+    step(runtime, std::min(seconds, 0.1));
+    return !closeRequested_ && !Input::quitRequested();
+  });
+}
+#else
 void Window::run(Runtime& runtime) {
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const double target = 1.0 / 60.0;
@@ -116,12 +136,7 @@ void Window::run(Runtime& runtime) {
   double reportAt = 5.0, sinceReport = 0;
   int framesSinceReport = 0;
   while (!closeRequested_ && !Input::quitRequested()) {
-    pumped_ = false;
-    runtime.advance(dt);
-    if (!pumped_) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) handleEvent(e);
-    }
+    step(runtime, dt);
     Uint64 now = SDL_GetPerformanceCounter();
     double spent = static_cast<double>(now - last) / static_cast<double>(freq);
     if (spent < target - 0.001) {
@@ -140,5 +155,6 @@ void Window::run(Runtime& runtime) {
     }
   }
 }
+#endif
 
 }  // namespace tb

@@ -47,13 +47,16 @@ class Window {
   // (vsync paces it where the driver has it; otherwise the loop sleeps). Each frame's time
   // is capped at 0.1 s so a stall does not turn into a jump. Events are pumped by the
   // runtime's InputSystem; without one, this loop pumps them itself. A pacer of the runtime
-  // (a replay) may run other frames than these.
+  // (a replay) may run other frames than these. In a browser the page's animation frames
+  // drive the frames and this call never returns.
   void run(Runtime& runtime);
   // Marks that this frame's events were pumped (by the InputSystem).
   void notePumped() { pumped_ = true; }
 
  private:
   Window() = default;
+  // One frame of `dt` seconds, then the events nobody pumped.
+  void step(Runtime& runtime, double dt);
   SDL_Window* window_ = nullptr;
   bool vsync_ = true;
   bool fullscreen_ = false;

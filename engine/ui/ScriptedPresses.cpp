@@ -47,32 +47,43 @@ void ScriptedPresses::add(std::string path, double seconds) {
   presses_.insert(pos, std::move(p));
 }
 
+bool ScriptedPresses::target(Runtime& runtime, const std::string& path, Vec2& centre, std::string& why) {
+  EventSystem* events = EventSystem::of(runtime);
+  SceneObject* o = runtime.find(path);
+  Selectable* s = o ? o->getComponent<Selectable>() : nullptr;
+  if (!s || !events) {
+    why = o ? "the object has no button" : "no active object at that path";
+    return false;
+  }
+  if (!s->isInteractable()) {
+    why = "the button does not take presses now";
+    return false;
+  }
+  events->layout();
+  RectTransform& r = s->rectTransform();
+  centre = r.transform().transformPoint(r.rect().center());
+  Graphic* top = events->raycast(centre);
+  if (!top || (&top->object() != o && top->object().getComponentInParent<Selectable>() != s)) {
+    why = "the button is covered" + (top ? " by \"" + top->object().path() + "\"" : std::string());
+    return false;
+  }
+  return true;
+}
+
 void ScriptedPresses::pollInput() {
   if (Input::playback()) return;  // a replay's own presses play now; these wait for its end
-  EventSystem* events = EventSystem::of(runtime_);
   while (!presses_.empty() && presses_.front().seconds <= Time::realtime + 1e-9) {
     const Press p = presses_.front();
     presses_.erase(presses_.begin());
     const std::string what = "press of \"" + p.path + "\" at " + std::to_string(p.seconds) + " s: ";
-    SceneObject* o = runtime_.find(p.path);
-    Selectable* s = o ? o->getComponent<Selectable>() : nullptr;
-    if (!s || !events) {
-      Log::warning(what + (o ? "the object has no button" : "no active object at that path"));
-      continue;
-    }
-    if (!s->isInteractable()) {
-      Log::warning(what + "the button does not take presses now");
-      continue;
-    }
-    events->layout();
-    RectTransform& r = s->rectTransform();
-    const Vec2 centre = r.transform().transformPoint(r.rect().center());
-    Graphic* top = events->raycast(centre);
-    if (!top || (&top->object() != o && top->object().getComponentInParent<Selectable>() != s)) {
-      Log::warning(what + "the button is covered" + (top ? " by \"" + top->object().path() + "\"" : ""));
+    Vec2 centre;
+    std::string why;
+    if (!target(runtime_, p.path, centre, why)) {
+      Log::warning(what + why);
       continue;
     }
     Log::info("scripted " + what.substr(0, what.size() - 2));
+    EventSystem* events = EventSystem::of(runtime_);
     events->pointerDown(EventSystem::kMouse, centre);
     events->pointerUp(EventSystem::kMouse, centre);
   }

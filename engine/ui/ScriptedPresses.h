@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/System.h"
 
 namespace tb {
@@ -22,6 +23,9 @@ class ScriptedPresses : public System {
   bool add(std::string_view press, std::string& error);
   void add(std::string path, double seconds);
   size_t pending() const { return presses_.size(); }
+  // Where a press of the button at `path` lands now (screen pixels, origin lower-left); false,
+  // with `why` set, when it would not press that button.
+  static bool target(Runtime& runtime, const std::string& path, Vec2& centre, std::string& why);
 
   void pollInput() override;
 

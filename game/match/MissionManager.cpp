@@ -1,7 +1,7 @@
 #include "game/match/MissionManager.h"
 
-#include <charconv>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/fighter/PlayerMovement.h"
@@ -18,11 +18,7 @@ std::string MissionManager::missionKey(std::string_view mission) {
   return RAMMode::nameMode + RAMMode::nameLevel + std::string(mission);
 }
 
-std::string MissionManager::shortNumber(float value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
-}
+std::string MissionManager::shortNumber(float value) { return tb::shortestText(value); }
 
 void MissionManager::awake() {
   aCur = Preferences::getInt(missionKey("MissionA")) == 1;
