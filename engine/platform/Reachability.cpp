@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__unix__) || defined(__APPLE__)
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#elif defined(__unix__) || defined(__APPLE__)
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -81,7 +83,13 @@ std::vector<Reachability::Interface> Reachability::systemInterfaces() {
 NetworkReachability Reachability::current() {
   if (offline_ || offlineSetting()) return NetworkReachability::NotReachable;
   if (override_) return *override_;
+#ifdef __EMSCRIPTEN__
+  // A page sees no interfaces; its browser knows whether it is online.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ViaLocalArea
+                                                         : NetworkReachability::NotReachable;
+#else
   return judge(systemInterfaces());
+#endif
 }
 
 void Reachability::resetForTests() {

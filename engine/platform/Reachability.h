@@ -10,7 +10,8 @@ enum class NetworkReachability { NotReachable, ViaCarrierData, ViaLocalArea };
 // Whether the device has a network it could reach the internet through, judged from the
 // operating system's network interfaces alone: nothing is sent. An interface counts when
 // it is up and running, is not the loopback and holds a routable address. Forced offline
-// by `--offline` (setOffline) or by the environment setting TUMBLEBRAWL_OFFLINE=1.
+// by `--offline` (setOffline) or by the environment setting TUMBLEBRAWL_OFFLINE=1. In a
+// browser, whose page sees no interfaces, it is the browser's own online flag.
 class Reachability {
  public:
   struct Interface {
