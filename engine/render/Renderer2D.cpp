@@ -249,12 +249,32 @@ void Renderer2D::addQuad(int b) {
   const Painter::Vertex q[4] = {softVertices_[static_cast<size_t>(b)], softVertices_[static_cast<size_t>(b + 1)],
                                 softVertices_[static_cast<size_t>(b + 2)], softVertices_[static_cast<size_t>(b + 3)]};
   auto span = [](const Painter::Vertex& p, const Painter::Vertex& r) { return std::max(std::abs(p.x - r.x), std::abs(p.y - r.y)); };
-  const int cols = static_cast<int>(std::ceil(std::max(span(q[0], q[1]), span(q[3], q[2])) / kSoftwareQuadSpan));
-  const int rows = static_cast<int>(std::ceil(std::max(span(q[1], q[2]), span(q[0], q[3])) / kSoftwareQuadSpan));
-  if (cols <= 1 && rows <= 1) {
+  const float across = std::max(span(q[0], q[1]), span(q[3], q[2])), down = std::max(span(q[1], q[2]), span(q[0], q[3]));
+  if (across <= kSoftwareQuadSpan && down <= kSoftwareQuadSpan) {
     indices_.insert(indices_.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
     return;
   }
+  // Only the part over the output is drawn: a sprite scaled far past the screen would make
+  // pieces by the million, and the filler breaks on coordinates far outside the surface.
+  float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+  const float ax = q[1].x - q[0].x, ay = q[1].y - q[0].y, bx = q[3].x - q[0].x, by = q[3].y - q[0].y;
+  const float det = ax * by - ay * bx;
+  const bool parallelogram = std::abs(q[0].x + q[2].x - q[1].x - q[3].x) < 0.5f &&
+                             std::abs(q[0].y + q[2].y - q[1].y - q[3].y) < 0.5f;
+  if (parallelogram && std::abs(det) > 1e-3f) {
+    float sMin = 1, sMax = 0, tMin = 1, tMax = 0;
+    const float w = static_cast<float>(width_) + 1, h = static_cast<float>(height_) + 1;
+    const float corners[4][2] = {{-1, -1}, {w, -1}, {w, h}, {-1, h}};
+    for (const auto& c : corners) {
+      const float dx = c[0] - q[0].x, dy = c[1] - q[0].y;
+      const float s = (dx * by - dy * bx) / det, t = (ax * dy - ay * dx) / det;
+      sMin = std::min(sMin, s), sMax = std::max(sMax, s), tMin = std::min(tMin, t), tMax = std::max(tMax, t);
+    }
+    s0 = std::max(0.0f, sMin), s1 = std::min(1.0f, sMax), t0 = std::max(0.0f, tMin), t1 = std::min(1.0f, tMax);
+    if (s0 >= s1 || t0 >= t1) return;
+  }
+  const int cols = std::max(1, static_cast<int>(std::ceil(across * (s1 - s0) / kSoftwareQuadSpan)));
+  const int rows = std::max(1, static_cast<int>(std::ceil(down * (t1 - t0) / kSoftwareQuadSpan)));
   // Corners 0-1-2-3 run around the quad; the grid point (s, t) blends them bilinearly.
   auto at = [&q](float s, float t) {
     const float w[4] = {(1 - s) * (1 - t), s * (1 - t), s * t, (1 - s) * t};
@@ -270,7 +290,8 @@ void Renderer2D::addQuad(int b) {
   const int first = static_cast<int>(softVertices_.size());
   for (int y = 0; y <= rows; ++y)
     for (int x = 0; x <= cols; ++x)
-      softVertices_.push_back(at(static_cast<float>(x) / cols, static_cast<float>(y) / rows));
+      softVertices_.push_back(at(s0 + (s1 - s0) * static_cast<float>(x) / static_cast<float>(cols),
+                                 t0 + (t1 - t0) * static_cast<float>(y) / static_cast<float>(rows)));
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
       const int p = first + y * (cols + 1) + x, n = p + cols + 1;

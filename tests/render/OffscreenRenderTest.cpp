@@ -155,5 +155,38 @@ TEST_F(LargeOffscreenRender, AFullScreenGradientCoversEveryCorner) {
   EXPECT_TRUE(near(r.pixel(4, 4), 0x000000, 12)) << "the gradient fades out at the bottom: " << hex(r.pixel(4, 4));
 }
 
+// A sprite far larger than the screen: only the part over the screen is cut into pieces, so
+// it neither makes pieces by the hundred thousand nor hands the filler far-off coordinates.
+TEST_F(OffscreenRender, ASpriteScaledFarPastTheScreenDrawsOnlyWhatShows) {
+  struct Case {
+    const char* what;
+    Vec2 center;
+    float rotation;
+    bool covers;  // the whole screen
+  } cases[] = {{"centred", {320, 180}, 0, true},
+               {"turned", {320, 180}, 13, true},
+               {"beside the screen", {-100500, 180}, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int drawer = render->addDrawer([&c](Painter& p) {
+      p.quad(SpriteId::Box, c.center, {200000, 200000}, c.rotation, {1, 0, 0, 1}, DrawOrder::screen());
+    });
+    world.step();
+    render->removeDrawer(drawer);
+    Renderer2D& r = render->renderer();
+    EXPECT_LE(r.stats().quads, 12);
+    for (auto [x, y] : {std::pair{1, 1}, {638, 358}, {320, 180}, {1, 358}})
+      EXPECT_TRUE(near(r.pixel(x, y), c.covers ? 0xff0000 : 0x000000)) << x << "," << y << ": " << hex(r.pixel(x, y));
+  }
+  // One whose edge reaches 10 pixels into the screen ends there.
+  int drawer = render->addDrawer([](Painter& p) {
+    p.quad(SpriteId::Box, {-99990, 180}, {200000, 200000}, 0, {1, 0, 0, 1}, DrawOrder::screen());
+  });
+  world.step();
+  render->removeDrawer(drawer);
+  EXPECT_TRUE(near(render->renderer().pixel(5, 180), 0xff0000)) << hex(render->renderer().pixel(5, 180));
+  EXPECT_TRUE(near(render->renderer().pixel(15, 180), 0x000000)) << hex(render->renderer().pixel(15, 180));
+}
+
 }  // namespace
 }  // namespace tb::test
