@@ -136,10 +136,7 @@ void GUIManager::moveToCamera() {
 }
 
 void GUIManager::showPlayControls(bool shown) {
-  GUIScreenSpace* hud = GUIScreenSpace::Instance;
-  if (!hud) return;
-  if (hud->GUIPlay) hud->GUIPlay->setActive(shown);
-  if (hud->btnPause) hud->btnPause->setActive(shown);
+  if (GUIScreenSpace::Instance) GUIScreenSpace::Instance->showPlayControls(shown);
 }
 
 void GUIManager::click_Pause() {

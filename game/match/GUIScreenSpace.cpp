@@ -105,9 +105,13 @@ void GUIScreenSpace::changeToLeft(bool state) {
   show(canvasJoyRight, !state);
 }
 
+void GUIScreenSpace::showPlayControls(bool shown) {
+  if (GUIPlay) GUIPlay->setActive(shown);
+  if (btnPause) btnPause->setActive(shown);
+}
+
 void GUIScreenSpace::hideForEndScreen() {
-  if (GUIPlay) GUIPlay->setActive(false);
-  if (btnPause) btnPause->setActive(false);
+  showPlayControls(false);
   if (panelWin_Lose) panelWin_Lose->object().setActive(false);
 }
 

@@ -46,6 +46,8 @@ class GUIScreenSpace : public tb::Behaviour {
   bool checkCompleteInSeconds(int seconds) const;
   void clickPause();
   void changeToLeft(bool state);
+  // The play controls and the pause button.
+  void showPlayControls(bool shown);
   // An end screen or panel takes over from the play controls, the pause button and the result title.
   void hideForEndScreen();
 
