@@ -184,9 +184,10 @@ void ReplayPlayer::advance(double realSeconds) {
   const bool drawing = render && render->active();
   if (render) render->setActive(false);
   int ran = 0;
-  if (!paused_) {
-    budget_ = std::min(budget_ + realSeconds * speed_, 0.25);
-    while (Track* lead = leading()) {
+  if (Track* lead = leading(); lead && !paused_) {
+    // A stall is not caught up for longer than a quarter second, or one long recorded frame.
+    budget_ = std::min(budget_ + realSeconds * speed_, std::max(0.25, lead->reader.nextSeconds()));
+    for (; lead; lead = leading()) {
       const double next = lead->reader.nextSeconds();
       if (next > budget_ + 1e-9) break;
       budget_ -= next;
