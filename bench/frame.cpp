@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -175,6 +176,17 @@ const fs::path& contentDir() {
   return dir;
 }
 
+// Where a played window's mixer would be: it keeps nothing about the sounds, as the mixer
+// does not. (Headless runs and tests hear through the silent backend, which remembers every
+// sound with its names by design, so each one allocates.)
+struct DeviceStandIn : tb::AudioBackend {
+  void startVoice(tb::VoiceId, const tb::AudioClip&, bool, float, bool) override {}
+  void stopVoice(tb::VoiceId) override {}
+  void releaseVoice(tb::VoiceId) override {}
+  void setVoiceGain(tb::VoiceId, float) override {}
+  void setVoicePaused(tb::VoiceId, bool) override {}
+};
+
 // The game as a played window runs it (app/main.cpp addSystems), without drawing: the
 // autopilot stands in for the player's hands. The fight meter of headless runs is left out.
 struct Game {
@@ -196,7 +208,7 @@ struct Game {
     runtime->addSystem(std::make_unique<Autopilot>(*runtime));
     physics = runtime->addSystem(std::make_unique<tb::PhysicsSystem>(*runtime));
     tb::EventSystem::install(*runtime);
-    tb::AudioSystem::install(*runtime, nullptr);
+    tb::AudioSystem::install(*runtime, std::make_unique<DeviceStandIn>());
     runtime->addSystem(std::make_unique<tb::ReplayRecorder>(*runtime, "", false));
     if (!runtime->loadSceneNow(scene)) std::abort();
     for (int i = 0; i < kWarmUpFrames; ++i) runtime->frame(kFrame);

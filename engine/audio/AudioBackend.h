@@ -33,6 +33,8 @@ class AudioBackend {
   virtual void releaseVoice(VoiceId id) = 0;
   virtual void setVoiceGain(VoiceId id, float gain) = 0;
   virtual void setVoicePaused(VoiceId id, bool paused) = 0;
+  // Whether record() keeps anything; the audio system builds no event for a backend that does not.
+  virtual bool recordsEvents() const { return false; }
   virtual void record(const AudioEvent&) {}
 };
 

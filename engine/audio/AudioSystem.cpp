@@ -39,6 +39,7 @@ void GlobalAudio::resetForTests() {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(std::move(backend)), clock_(Time::realtime) {
+  voices_.reserve(kReservedVoices);
   liveSystems().push_back(this);
 }
 
@@ -76,6 +77,7 @@ float AudioSystem::gainOf(const Voice& v) const {
 }
 
 void AudioSystem::record(AudioEventKind kind, const AudioSource* source, const Voice* voice) {
+  if (!backend_->recordsEvents()) return;  // the names would be built for nothing
   AudioEvent e{kind, {}, {}, false, 1.f, Time::realtime};
   if (source) e.source = source->object().path();
   if (voice) {

@@ -76,6 +76,7 @@ class AudioSystem : public System {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
   std::vector<Watched> sources_;
+  static constexpr size_t kReservedVoices = 64;  // more voices than that at once only grow the list
   VoiceId nextVoice_ = 1;
   double clock_;
 };

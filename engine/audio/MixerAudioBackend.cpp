@@ -77,25 +77,34 @@ void MixerAudioBackend::startVoice(VoiceId id, const AudioClip& clip, bool loop,
     Mix_Volume(channel, mixVolume(gain));
   }
   // A channel freed early by the mixer may be reused: the newest voice owns it.
-  std::erase_if(channels_, [channel](const auto& kv) { return kv.second == channel; });
-  channels_[id] = channel;
+  if (channel < kChannels) voiceOn_[static_cast<size_t>(channel)] = id;
+}
+
+int MixerAudioBackend::channelOf(VoiceId id) const {
+  for (size_t i = 0; i < voiceOn_.size(); ++i)
+    if (voiceOn_[i] == id) return static_cast<int>(i);
+  return -1;
 }
 
 void MixerAudioBackend::stopVoice(VoiceId id) {
-  if (auto it = channels_.find(id); it != channels_.end()) {
-    Mix_HaltChannel(it->second);
-    channels_.erase(it);
+  if (int channel = channelOf(id); channel >= 0) {
+    Mix_HaltChannel(channel);
+    voiceOn_[static_cast<size_t>(channel)] = 0;
   }
 }
 
+void MixerAudioBackend::releaseVoice(VoiceId id) {
+  if (int channel = channelOf(id); channel >= 0) voiceOn_[static_cast<size_t>(channel)] = 0;
+}
+
 void MixerAudioBackend::setVoiceGain(VoiceId id, float gain) {
-  if (auto it = channels_.find(id); it != channels_.end()) Mix_Volume(it->second, mixVolume(gain));
+  if (int channel = channelOf(id); channel >= 0) Mix_Volume(channel, mixVolume(gain));
 }
 
 void MixerAudioBackend::setVoicePaused(VoiceId id, bool paused) {
-  if (auto it = channels_.find(id); it != channels_.end()) {
-    if (paused) Mix_Pause(it->second);
-    else Mix_Resume(it->second);
+  if (int channel = channelOf(id); channel >= 0) {
+    if (paused) Mix_Pause(channel);
+    else Mix_Resume(channel);
   }
 }
 

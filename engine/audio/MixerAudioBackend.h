@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <thread>
@@ -21,16 +22,17 @@ class MixerAudioBackend : public AudioBackend {
 
   void startVoice(VoiceId id, const AudioClip& clip, bool loop, float gain, bool paused) override;
   void stopVoice(VoiceId id) override;
-  void releaseVoice(VoiceId id) override { channels_.erase(id); }
+  void releaseVoice(VoiceId id) override;
   void setVoiceGain(VoiceId id, float gain) override;
   void setVoicePaused(VoiceId id, bool paused) override;
 
  private:
   MixerAudioBackend() = default;
   Mix_Chunk* chunkFor(const AudioClip& clip);
+  int channelOf(VoiceId id) const;  // -1 when the voice holds none
 
   std::map<const AudioClip*, Mix_Chunk*> chunks_;
-  std::map<VoiceId, int> channels_;
+  std::array<VoiceId, kChannels> voiceOn_{};  // which voice each channel plays (0: none), so playing allocates nothing
   bool startedSubsystem_ = false;
   std::thread synth_;
 };

@@ -24,6 +24,7 @@ class SilentAudioBackend : public AudioBackend {
   void setVoiceGain(VoiceId id, float gain) override;
   void setVoicePaused(VoiceId id, bool paused) override;
   // Keeps the latest kMaxEvents, so a long headless run does not grow without end.
+  bool recordsEvents() const override { return true; }
   void record(const AudioEvent& e) override;
   static constexpr size_t kMaxEvents = 50000;
 

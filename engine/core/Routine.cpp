@@ -6,11 +6,13 @@ namespace tb::detail {
 namespace {
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are kept for reuse
+constexpr std::size_t kBatch = 16;     // frames made at once when a class runs out
 struct FreeFrame {
   FreeFrame* next;
 };
 // Per thread, though routines only run on the frame's thread.
 thread_local FreeFrame* tFree[kClasses] = {};
+thread_local FreeFrame* tBatches = nullptr;
 
 std::size_t sizeClass(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
 }  // namespace
@@ -18,11 +20,20 @@ std::size_t sizeClass(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain;
 void* allocateRoutineFrame(std::size_t bytes) {
   const std::size_t c = sizeClass(bytes);
   if (c == 0 || c > kClasses) return ::operator new(bytes);
-  if (FreeFrame* f = tFree[c - 1]) {
-    tFree[c - 1] = f->next;
-    return f;
+  if (!tFree[c - 1]) {
+    // One allocation makes a batch, so a growing fight seldom reaches the heap for a frame.
+    // Its first grain links the batches, which stay for the thread's life.
+    auto* block = static_cast<char*>(::operator new(kGrain + kBatch * c * kGrain));
+    tBatches = new (block) FreeFrame{tBatches};
+    for (std::size_t i = 0; i < kBatch; ++i) {
+      auto* f = reinterpret_cast<FreeFrame*>(block + kGrain + i * c * kGrain);
+      f->next = tFree[c - 1];
+      tFree[c - 1] = f;
+    }
   }
-  return ::operator new(c * kGrain);
+  FreeFrame* f = tFree[c - 1];
+  tFree[c - 1] = f->next;
+  return f;
 }
 
 void freeRoutineFrame(void* frame, std::size_t bytes) noexcept {

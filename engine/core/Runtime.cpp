@@ -31,6 +31,7 @@ Runtime::Runtime() : previous_(gCurrent) {
   snapshot_.reserve(256);
   startQueue_.reserve(256);
   routines_.reserve(1024);
+  runningRoutines_.reserve(16);
   invokes_.reserve(64);
 }
 
@@ -585,6 +586,8 @@ bool Runtime::loadSceneNow(std::string_view requested) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloaded();
   accumulator_ = 0;
   attach(built, nullptr);
+  // Room for every object to stand at the root, so pooled objects let go of in a fight don't grow the list.
+  roots_.reserve(objects_.size());
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded();
   return true;
 }

@@ -191,40 +191,43 @@ void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, 
   if (!me || !them) return;
   if (kind != EventKind::Exit && !me->isActiveAndEnabled()) return;
   if (!(listenersOf(*me) & hooksFor(kind, trigger))) return;
-  Collision hit;
-  if (seen) {
-    hit = *seen;
-    hit.collider = them;
-    hit.body = them->body_;
-    hit.ownCollider = me;
-    hit.ownBody = me->body_;
+  if (trigger) {
+    tell(*me, own, other, kind, true, [them](Component& c, EventKind k) {
+      if (k == EventKind::Enter) c.onTriggerEnter(*them);
+      else if (k == EventKind::Stay) c.onTriggerStay(*them);
+      else c.onTriggerExit(*them);
+    });
+    return;
   }
-  auto call = [&](EventKind k) {
+  Collision hit = *seen;
+  hit.collider = them;
+  hit.body = them->body_;
+  hit.ownCollider = me;
+  hit.ownBody = me->body_;
+  tell(*me, own, other, kind, false, [&hit](Component& c, EventKind k) {
+    if (k == EventKind::Enter) c.onCollisionEnter(hit);
+    else if (k == EventKind::Stay) c.onCollisionStay(hit);
+    else c.onCollisionExit(hit);
+  });
+}
+
+template <class Hear>
+void PhysicsSystem::Impl::tell(Collider& me, uint64_t own, uint64_t other, EventKind kind, bool trigger, Hear&& hear) {
+  auto pass = [&](EventKind k) {
     const uint16_t bit = hooksFor(k, trigger);
     // By index over a copy's length: a handler adding a component rebuilds the list only on the next lookup.
-    const size_t n = me->listeners_.size();
+    const size_t n = me.listeners_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = me->listeners_[i];
+      Component* c = me.listeners_[i];
       if (!(c->hooks() & bit) || c->destroyed() || !c->isActiveAndEnabled()) continue;
-      if (trigger) {
-        if (k == EventKind::Enter) c->onTriggerEnter(*them);
-        else if (k == EventKind::Stay) c->onTriggerStay(*them);
-        else c->onTriggerExit(*them);
-      } else {
-        if (k == EventKind::Enter) c->onCollisionEnter(hit);
-        else if (k == EventKind::Stay) c->onCollisionStay(hit);
-        else c->onCollisionExit(hit);
-      }
+      hear(*c, k);
       // The handler may have removed either side.
-      if (!colliderHandles.get(own) || !colliderHandles.get(other)) return;
+      if (!colliderHandles.get(own) || !colliderHandles.get(other)) return false;
     }
+    return true;
   };
-  if (kind == EventKind::EnterExit) {
-    call(EventKind::Enter);
-    call(EventKind::Exit);
-  } else {
-    call(kind);
-  }
+  if (kind != EventKind::EnterExit) pass(kind);
+  else if (pass(EventKind::Enter)) pass(EventKind::Exit);
 }
 
 }  // namespace tb

@@ -80,7 +80,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
     uint64_t lo, hi;
   };
   std::vector<Record> records;
-  PairIndex recordIndex;
+  PairIndex recordIndex{8192};  // kept under half full: a 40-fighter brawl touches about 2600 pairs
 
   enum class EventKind : uint8_t { Enter, Stay, Exit, EnterExit };
   struct Event {
@@ -133,6 +133,9 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   static uint16_t hooksFor(EventKind kind, bool trigger);
   // `seen` is null for a trigger.
   void deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision* seen);
+  // Has `hear` call the hook of `kind` on each of `me`'s listeners, until a handler removes either side.
+  template <class Hear>
+  void tell(Collider& me, uint64_t own, uint64_t other, EventKind kind, bool trigger, Hear&& hear);
 
   // Box2D callbacks: they only record.
   void BeginContact(b2Contact* contact) override;

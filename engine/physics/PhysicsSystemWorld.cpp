@@ -13,9 +13,9 @@
 namespace tb {
 
 PhysicsSystem::Impl::Impl(PhysicsSystem& s, Runtime& r) : self(s), runtime(r) {
-  records.reserve(1024);
-  events.reserve(256);
-  ended.reserve(256);
+  records.reserve(4096);  // a 40-fighter brawl keeps about 2600 contacts, as the index is sized for
+  events.reserve(4096);
+  ended.reserve(1024);
 }
 
 PhysicsSystem::Impl::~Impl() {

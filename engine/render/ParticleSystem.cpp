@@ -19,7 +19,12 @@ float ParticleSystem::random01() {
   return static_cast<float>((rng_ * 2685821657736338717ULL) >> 40) / static_cast<float>(1 << 24);
 }
 
-void ParticleSystem::awake() { rng_ = 0x9E3779B97F4A7C15ULL * (serial() + 1); }
+void ParticleSystem::awake() {
+  rng_ = 0x9E3779B97F4A7C15ULL * (serial() + 1);
+  // Room at load, so a pooled effect's first play in a fight takes nothing from the heap.
+  particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+  burstDone_.reserve(bursts.size());
+}
 
 void ParticleSystem::onEnable() {
   if (playOnEnable) {
