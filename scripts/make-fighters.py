@@ -9,6 +9,7 @@ Run it after changing the table: python3 scripts/make-fighters.py [OUTPUT_FOLDER
 compares with content/).
 """
 import json
+import math
 import os
 import re
 import sys
@@ -33,6 +34,9 @@ CORE_DRAG = 5.0
 # limbs that kick off any platform they land on, so no fight settles on a floor or ceiling
 BUMPER_LIMBS = (N["Chest"], N["Head"], N["ShinLeft"], N["ShinRight"])
 BUMPER_POWER = 1000.0
+# The rest pose the joints spring back to (degrees): arms out and bent up at the elbow, legs
+# apart with the knees bent, so a fighter reads as a stick figure in a fighting stance.
+ARM, ELBOW, HIP, KNEE = 35, 105, 20, 28
 
 # name, shape, centre, size (w, h) or radius, joined to, tag/attack role, extras
 LIMBS = [
@@ -44,25 +48,45 @@ LIMBS = [
          part="BODY", mass=0.9),
     dict(name=N["LowerBelly"], shape="bar", at=(0, -0.22), size=(0.5, 0.84), joint="../" + N["UpperBelly"],
          part="BODY", mass=0.9),
-    dict(name=N["UpperArmLeft"], shape="bar", at=(-0.52, 1.25), size=(0.26, 1.05), joint="../" + N["Chest"],
-         part="ARM", leg="../" + N["ForearmLeft"], mass=0.45),
-    dict(name=N["ForearmLeft"], shape="bar", at=(-0.52, 0.25), size=(0.24, 0.95), joint="../" + N["UpperArmLeft"],
+    # arms and legs hang from their top ends ("top"), turned by "angle" (degrees, 0 straight down);
+    # a lower limb hangs from the end of the upper one
+    dict(name=N["UpperArmLeft"], shape="bar", top=(-0.46, 1.8), angle=-ARM, size=(0.26, 1.05),
+         joint="../" + N["Chest"], part="ARM", leg="../" + N["ForearmLeft"], mass=0.45),
+    dict(name=N["ForearmLeft"], shape="bar", angle=-ARM - ELBOW, size=(0.24, 0.95), joint="../" + N["UpperArmLeft"],
          attack="PUNCH", fist=True, mass=0.4),
-    dict(name=N["UpperArmRight"], shape="bar", at=(0.52, 1.25), size=(0.26, 1.05), joint="../" + N["Chest"],
-         part="ARM", leg="../" + N["ForearmRight"], mass=0.45),
-    dict(name=N["ForearmRight"], shape="bar", at=(0.52, 0.25), size=(0.24, 0.95), joint="../" + N["UpperArmRight"],
+    dict(name=N["UpperArmRight"], shape="bar", top=(0.46, 1.8), angle=ARM, size=(0.26, 1.05),
+         joint="../" + N["Chest"], part="ARM", leg="../" + N["ForearmRight"], mass=0.45),
+    dict(name=N["ForearmRight"], shape="bar", angle=ARM + ELBOW, size=(0.24, 0.95), joint="../" + N["UpperArmRight"],
          attack="PUNCH", fist=True, mass=0.4),
     # the upper legs' force points sit on their outer sides, more than the leg fix's 0.9
     # apart at rest, so only legs that really cross get kicked apart
-    dict(name=N["ThighLeft"], shape="bar", at=(-0.2, -1.1), size=(0.3, 0.95), joint="../" + N["LowerBelly"],
-         part="LEG", leg="../" + N["ShinLeft"], point=(-0.36, -0.4), mass=0.6),
-    dict(name=N["ShinLeft"], shape="bar", at=(-0.2, -2.55), size=(0.28, 1.94), joint="../" + N["ThighLeft"],
+    dict(name=N["ThighLeft"], shape="bar", top=(-0.2, -0.62), angle=-HIP, size=(0.3, 0.95),
+         joint="../" + N["LowerBelly"], part="LEG", leg="../" + N["ShinLeft"], point=(-0.36, -0.4), mass=0.6),
+    dict(name=N["ShinLeft"], shape="bar", angle=-HIP + KNEE, size=(0.28, 1.94), joint="../" + N["ThighLeft"],
          attack="KICK", foot=-1, mass=0.5),
-    dict(name=N["ThighRight"], shape="bar", at=(0.2, -1.1), size=(0.3, 0.95), joint="../" + N["LowerBelly"],
-         part="LEG", leg="../" + N["ShinRight"], point=(0.36, -0.4), mass=0.6),
-    dict(name=N["ShinRight"], shape="bar", at=(0.2, -2.55), size=(0.28, 1.94), joint="../" + N["ThighRight"],
+    dict(name=N["ThighRight"], shape="bar", top=(0.2, -0.62), angle=HIP, size=(0.3, 0.95),
+         joint="../" + N["LowerBelly"], part="LEG", leg="../" + N["ShinRight"], point=(0.36, -0.4), mass=0.6),
+    dict(name=N["ShinRight"], shape="bar", angle=HIP - KNEE, size=(0.28, 1.94), joint="../" + N["ThighRight"],
          attack="KICK", foot=1, mass=0.5),
 ]
+
+
+def posed(limbs):
+    """Places each hanging limb from its top end and angle; a lower limb starts where its upper one ends."""
+    ends = {}
+    out = []
+    for d in limbs:
+        d = dict(d)
+        if "angle" in d:
+            h = d["size"][1]
+            a = math.radians(d["angle"])
+            top = d.get("top") or ends[d["joint"].rsplit("/", 1)[1]]
+            down = (math.sin(a), -math.cos(a))
+            d["at"] = (round(top[0] + down[0] * h / 2, 4), round(top[1] + down[1] * h / 2, 4))
+            d["rotation"] = d["angle"]
+            ends[d["name"]] = (top[0] + down[0] * h, top[1] + down[1] * h)
+        out.append(d)
+    return out
 
 
 def sprite(name, sprite_name, scale, at=(0, 0), color=None, order=0, tag=None, rotation=0):
@@ -149,7 +173,10 @@ def limb(d, kind):
         children.append(sprite("Damage", "roundedBar", (w * 0.86, h * 0.86), (0, 0), "#00000000", 3, "BLOCKCOLOR"))
     if d.get("part") == "ARM":
         children.append({"name": "WeaponPoint", "position": [0, -1.4]})
-    return {"name": d["name"], "position": list(d["at"]), "components": comps, "children": children}
+    obj = {"name": d["name"], "position": list(d["at"]), "components": comps, "children": children}
+    if d.get("rotation"):
+        obj["rotation"] = d["rotation"]
+    return obj
 
 
 def fighter(kind):
@@ -172,8 +199,12 @@ def fighter(kind):
                            "imgsData": [{"imgs": imgs, "color": color} for color, imgs in kind["skins"]]})
     point = "FollowPoint" if side == "Player" else "CenterPoint"
     k = kind.get("scale", 1.0)
-    children = [{"name": point, "position": [0, round(0.6 * k, 4)], "components": [{"type": "AutoCheckOut"}]}]
-    children += [limb(d, kind) for d in LIMBS]
+    children = [{"name": point, "position": [0, round(0.6 * k, 4)], "components": [{"type": "AutoCheckOut"}]},
+                # the core body's own collider meets only the arena: it keeps the core inside once
+                # death has let go of the joints, and touches no limb, weapon or zone
+                {"name": "Core", "layer": "FighterCore",
+                 "components": [{"type": "CircleCollider", "radius": round(0.24 * k, 4)}]}]
+    children += [limb(d, kind) for d in posed(LIMBS)]
     children.append({"name": "HealthBar", "template": "fighters/HealthBar"})
     return {"name": kind["name"], "tag": "Player" if side == "Player" else "Enemy", "layer": kind["layer"],
             "components": root_comps, "children": children}

@@ -18,7 +18,8 @@ SURROUND = 40
 RIM = 1.5  # how much of the floor, ceiling and walls the view may show
 FLOOR = "#4b5778"
 LEDGE = "#65739a"
-KINDS = {"B": "fighters/Enemy", "H": "fighters/EnemyHeavy", "Q": "fighters/EnemyQuick"}
+KINDS = {"B": "fighters/Enemy", "H": "fighters/EnemyHeavy", "Q": "fighters/EnemyQuick",
+         "b": "fighters/EndlessEnemy", "h": "fighters/EndlessEnemyHeavy", "q": "fighters/EndlessEnemyQuick"}
 # Objects a level designs; every other object of Classic_1 is shared by all levels.
 DESIGNED = ("Backdrop", "Arena", "Hazards", "Weapons", "BulletPool", "Player")
 WEAPON_KINDS = ("Stick", "Baton", "Dagger", "Sword", "Nunchaku", "Axe", "Pistol", "MachinePistol")
@@ -74,7 +75,7 @@ def level(plan, shared):
             {"name": f"{kind} {i + 1}", "template": "weapons/" + kind, "position": [x, y], "rotation": r}
             for i, (kind, x, y, r) in enumerate(plan["weapons"])]})
         objs.append({"name": "BulletPool", "template": "weapons/BulletPool"})
-    objs.append({"name": "Player", "template": "fighters/Player", "position": [-(w / 2 - 14), -2]})
+    objs += plan.get("players") or [{"name": "Player", "template": "fighters/Player", "position": [-(w / 2 - 14), -2]}]
     for i, (kind, x, y) in enumerate(plan["enemies"]):
         layer = f"Enemy{i + 1}"
         setup = {"type": "SetupScript", "fix_nameOfLayer": layer}
@@ -82,22 +83,49 @@ def level(plan, shared):
             setup["ratioAttack"] = plan["ratioAttack"]
         objs.append({"name": "Enemy " + "ABCDEFGHIJ"[i], "template": KINDS[kind], "position": [x, y],
                      "layer": layer, "components": [setup]})
+    if "spawner" in plan:
+        objs += spawning(plan, w)
     for o in shared:
         o = json.loads(json.dumps(o))
+        if o["name"] == "EnemiesManager" and plan.get("spawner") == "VikingSpawnEnemy":
+            o["components"] = [{"type": "EnemiesManager", "SpawnSmooth": True}]
         if o["name"] == "Main Camera":
             for c in o["components"]:
                 if c["type"] == "CameraScript":
                     c["viewBoundsMin"] = [-w / 2 - RIM, -HEIGHT / 2 - RIM]
                     c["viewBoundsMax"] = [w / 2 + RIM, HEIGHT / 2 + RIM]
         if o["name"] == "Match":
-            kind, value = plan["third"]
-            mission = {"type": "MissionManager", "missC": kind}
-            mission["completeInSeconds" if kind == "COMPLETE_IN" else "rate_health_left"] = value
-            o["children"] = [{"name": "Missions", "components": [mission]}]
-            if plan.get("boxer"):
-                o["children"].append({"name": "GUIManager", "components": [{"type": "GUIManager", "modeBoxer": True}]})
+            o["children"] = []
+            if "third" in plan:
+                kind, value = plan["third"]
+                mission = {"type": "MissionManager", "missC": kind}
+                mission["completeInSeconds" if kind == "COMPLETE_IN" else "rate_health_left"] = value
+                o["children"].append({"name": "Missions", "components": [mission]})
+            flags = {k: True for k, on in (("modeBoxer", plan.get("boxer")), ("EndlessMode", plan.get("endless")),
+                                           ("TwoPlayerSolo", plan.get("versus"))) if on}
+            if flags:
+                o["children"].append({"name": "GUIManager", "components": [{"type": "GUIManager", **flags}]})
+            if plan.get("versus"):
+                o["children"].append({"name": "Canvas", "children": [{"name": "HUD", "components": [
+                    {"type": "GUIScreenSpace", "CanvasPlayerSecond": "@/VersusCanvas/CanvasPlayer2"}]}]})
         objs.append(o)
+    if plan.get("versus"):
+        objs.append({"name": "VersusCanvas", "template": "match/VersusCanvas", "children": [{"name": "Manager", "components": [
+            {"type": "SoloModeManager", "guiMan": "@/Match/GUIManager#GUIManager"}]}]})
     return {"objects": objs}
+
+
+def spawning(plan, width):
+    """Spawn points spread over the arena and the spawner that brings enemies in at the farthest one."""
+    points = [(f"Spawn {i + 1}", round(x * width / 2, 1), y) for i, (x, y) in
+              enumerate([(-0.8, -8), (-0.45, 8), (0, -9), (0.45, 8), (0.8, -8)])]
+    spawner = {"type": plan["spawner"], "enemies": plan["pool"], "maxEnemy": plan["maxEnemy"],
+               "posSpawn": [f"@/SpawnPoints/{name}" for name, _, _ in points]}
+    if plan["spawner"] == "EndlessModeManager":
+        spawner["enemiesMan"] = "@/EnemiesManager"
+    comps = [spawner] + ([{"type": "AutoSpawnEnemies"}] if plan["spawner"] == "EndlessModeManager" else [])
+    return [{"name": "SpawnPoints", "children": [{"name": n, "position": [x, y]} for n, x, y in points]},
+            {"name": "EndlessMode" if plan.get("endless") else "Spawner", "components": comps}]
 
 
 def ring(count, width):
@@ -129,7 +157,9 @@ CLASSIC = [
     dict(width=56, kinds="BBQ", spikes=[("F", 14, 1)], ratioAttack=50),
     dict(width=56, kinds="BHQ", spikes=[("F", 14, 1), ("C", 10, 1)], ratioAttack=55),
     dict(width=58, kinds="BBH", spikes=[("R", 0, 1), ("C", 12, 1)], ledges=[(6, -9, 8)], ratioAttack=55),
-    dict(width=58, kinds="BQQQ", spikes=[("F", 16, 1)], ratioAttack=45),
+    # a spawning level: once the first two are down, three more come in one at a time
+    dict(width=58, kinds="BQ", spikes=[("F", 16, 1)], ratioAttack=45, spawner="VikingSpawnEnemy",
+         pool=["fighters/Enemy", "fighters/EnemyQuick"], maxEnemy=3),
     dict(width=60, kinds="BBHQ", spikes=[("F", 16, 1), ("C", 12, 1)], ratioAttack=50),
     dict(width=60, kinds="HQQB", spikes=[("R", 0, 1), ("C", 14, 1)], ledges=[(4, 8, 7), (14, -8, 7)],
          ratioAttack=55),
@@ -150,7 +180,7 @@ def mode_levels(key, base, extra):
     for i, plan in enumerate(base):
         plan = dict(plan)
         plan["enemies"] = roster(plan.pop("kinds"), plan["width"])
-        plan["third"] = third_mission(i, len(plan["enemies"]))
+        plan["third"] = third_mission(i, len(plan["enemies"]) + plan.get("maxEnemy", 0))
         plan.update(extra(i, plan))
         out[f"{key}_{i + 1}"] = plan
     return out
@@ -168,6 +198,34 @@ def campaign():
     return levels
 
 
+def arenas():
+    """The scenes outside the campaign on the same arena look: endless mode, the two versus arenas and
+    the weapons showcase."""
+    endless = dict(width=60, spikes=[("C", 0, 1)], ledges=[(-14, -7, 8), (14, 7, 8)], endless=True,
+                   spawner="EndlessModeManager", maxEnemy=60,
+                   pool=["fighters/EndlessEnemy", "fighters/EndlessEnemyHeavy", "fighters/EndlessEnemyQuick"])
+    endless["enemies"] = roster("bhq", endless["width"])
+    out = {"EndlessMode": endless}
+    # every weapon kind lying about, a sword within the player's reach
+    out["WeaponsArena"] = dict(width=56, enemies=roster("BHQ", 56), weapons=[
+        ("Sword", -13.45, -1.1, -90), ("Sword", -7, -5, 20), ("Pistol", 7, -5, -30), ("MachinePistol", 6, 6, 200),
+        ("Axe", -6, 6, 160), ("Nunchaku", 0, 9, -40), ("Dagger", 11, 1, 70), ("Baton", 0, -9, -110),
+        ("Stick", -11, 1, 10), ("Pistol", 13, -12, 120), ("Sword", -13, 11, -150)])
+    for name, boxer in (("2 Player", False), ("2PlayerBoxer", True)):
+        w = 54
+        # player one steers the orange fighter, player two the blue one (who takes the player's tag)
+        out[name] = dict(width=w, enemies=[], versus=True, boxer=boxer,
+                         backdrop="#2b2226" if boxer else "#222a40", players=[
+            {"name": "Player 1", "template": "fighters/Enemy", "position": [-(w / 2 - 14), -2], "layer": "Enemy1",
+             "components": [{"type": "EnemyMovement", "enabled": False}, {"type": "PlayerMovement", "movement": "@."},
+                            {"type": "SetupScript", "fix_nameOfLayer": "Enemy1", "autoAttack": False,
+                             "colorNormal": "#ff9f2e"}]},
+            {"name": "Player 2", "template": "fighters/Player", "position": [w / 2 - 14, -2], "components": [
+                {"type": "PlayerMovement", "enabled": False}, {"type": "PlayerNumberTwoMovement", "movement": "@."},
+                {"type": "SetupScript", "colorNormal": "#3aa0ff"}]}])
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default=ROOT, help="the content folder to write into (default: the repository's)")
@@ -177,7 +235,7 @@ def main():
     shared = [o for o in base["objects"] if o["name"] not in DESIGNED and not o["name"].startswith("Enemy ")]
     levels = campaign()
     os.makedirs(os.path.join(a.out, "scenes"), exist_ok=True)
-    for name, plan in levels.items():
+    for name, plan in {**levels, **arenas()}.items():
         with open(os.path.join(a.out, "scenes", name + ".json"), "w") as f:
             json.dump(level(plan, shared), f, indent=1)
             f.write("\n")

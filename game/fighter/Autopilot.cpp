@@ -6,7 +6,9 @@
 #include "engine/input/Input.h"
 #include "game/fighter/HealthScript.h"
 #include "game/fighter/PlayerMovement.h"
+#include "game/match/EndlessModeManager.h"
 #include "game/match/EnemiesManager.h"
+#include "game/match/VikingSpawnEnemy.h"
 
 using namespace tb;
 
@@ -29,6 +31,12 @@ void Autopilot::pollInput() {
   // The roster knows the fighters; only a scene without one is searched.
   if (EnemiesManager* roster = EnemiesManager::Instance) {
     for (const Ref<SceneObject>& enemy : roster->enemies) consider(enemy.get());
+    // the fighters a spawner brings in are not on the roster
+    for (EnemySpawner* spawner : {static_cast<EnemySpawner*>(VikingSpawnEnemy::Instance_),
+                                  static_cast<EnemySpawner*>(EndlessModeManager::Instance_)})
+      if (spawner)
+        for (const Ref<SceneObject>& center : spawner->transEnemy)
+          if (center) consider(center->parent());
   } else {
     for (SceneObject* enemy : runtime_.findAllWithTag("Enemy")) consider(enemy);
   }

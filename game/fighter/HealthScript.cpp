@@ -1,5 +1,6 @@
 #include "game/fighter/HealthScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Registry.h"
@@ -103,7 +104,9 @@ void HealthScript::resetDame() {
 
 int HealthScript::perHealthLeft() const {
   if (health <= 0) return 0;
-  return static_cast<int>(static_cast<float>(health - dame) / static_cast<float>(health) * 100.0f);
+  // Damage past the health (blows landing on a fighter already dead) leaves nothing, not less.
+  const int left = static_cast<int>(static_cast<float>(health - dame) / static_cast<float>(health) * 100.0f);
+  return std::clamp(left, 0, 100);
 }
 
 void HealthScript::death() {

@@ -15,4 +15,7 @@ class SetupScript : public tb::Behaviour {
   std::string fix_nameOfLayer;  // the physics layer of every limb
   bool autoAttack = false;
   float ratioAttack = 100.0f;   // percent chance of an automatic attack
+
+  // Puts the fighter's limbs (every object of it on its old layer) on `layer`, named `name`.
+  void moveToLayer(int layer, const std::string& name);
 };

@@ -277,19 +277,21 @@ TEST(ContactRules, SpikedBulletIsSpent) {
   EXPECT_EQ(popUps.shown(), std::vector<std::string>{"HEAD BULLET"});
 }
 
-// A real contact through the physics step: a fist thrown into an enemy's chest lands a blow.
+// A real contact through the physics step: a fist dropped onto an enemy's head (the arms
+// guard the chest's sides) lands a blow.
 TEST(ContactRules, ThrownFistLandsThroughThePhysics) {
   Fighters f(false);
   fightertest::PopUps popUps(f.world);
-  SwapColorOnHit* chest = Fighters::limb(f.enemy, "1Quad_Nect ");
+  SwapColorOnHit* head = Fighters::limb(f.enemy, "HeadPlayer");
   SwapColorOnHit* fist = Fighters::limb(f.player, "2Quad_Hand_Left (1)");
   // Cut the fist loose so only it flies.
   for (auto* j : fist->object().getComponents<FixedJoint>()) j->setEnabled(false);
   fist->autoAttack = false;
-  fist->transform().setPosition(chest->transform().position() - Vec3{1.5f, 0, 0});
-  fist->rg2d->setVelocity({20, 0});
+  fist->transform().setPosition(head->transform().position() + Vec3{0, 1.8f, 0});
+  fist->transform().setRotation(0);
+  fist->rg2d->setVelocity({0, -20});
   for (int i = 0; i < 30 && Fighters::health(f.enemy)->dame == 0; ++i) f.world.step(1);
-  EXPECT_EQ(Fighters::health(f.enemy)->dame, 1);
+  EXPECT_EQ(Fighters::health(f.enemy)->dame, 2) << "a blow on the head";
   f.world.step(1);
   ASSERT_EQ(popUps.shown().size(), 1u);
   std::string text = popUps.shown().front();

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Health, Overlay,
                                            OverlayCase{3, 1, 84, 66},    // 33 %, not 33.3 %
                                            OverlayCase{3, 2, 168, 33},
                                            OverlayCase{10, 10, 255, 0},  // exactly the health kills
-                                           OverlayCase{10, 12, 255, -20}));  // overkill stays at full
+                                           OverlayCase{10, 12, 255, 0},     // overkill stays at full, with nothing left
+                                           OverlayCase{40, 41, 255, 0}));
 
 TEST(Health, ResetClearsTheOverlayButNotTheHealthBar) {
   Fighters f(false);

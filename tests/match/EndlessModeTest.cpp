@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/HealthScript.h"
 #include "game/fighter/PlayerMovement.h"
+#include "game/fighter/SetupScript.h"
+#include "game/fighter/SwapColorOnHit.h"
 #include "game/fx/CameraScript.h"
 #include "game/match/EndGameScript.h"
 #include "game/match/EndlessModeManager.h"
@@ -77,6 +82,21 @@ TEST_F(EndlessMode, EachDeathIsReplacedOneRealSecondLaterAtTheFarthestPointWitho
   EXPECT_EQ(EnemiesManager::Instance->numTotalEnemy, 3);
 }
 
+// Death lets go of every joint; the fighter's core body, too, must stay inside the arena.
+TEST_F(EndlessMode, TheFallenPlayerStaysInTheArena) {
+  openEndless();
+  SceneObject& player = PlayerMovement::Instance->object();
+  PlayerMovement::Instance->healthPlayer->death();
+  world->advanceRealTime(30);
+  const CameraScript& camera = *CameraScript::Instance;  // its bounds are the arena's rim
+  for (RigidBody* body : player.getComponentsInChildren<RigidBody>()) {
+    const Vec2 at = body->position();
+    EXPECT_TRUE(at.x > camera.viewBoundsMin.x && at.x < camera.viewBoundsMax.x && at.y > camera.viewBoundsMin.y &&
+                at.y < camera.viewBoundsMax.y)
+        << body->object().name << " at " << at.x << ", " << at.y;
+  }
+}
+
 TEST_F(EndlessMode, TheBestKillIsWrittenOnlyWhenBeaten) {
   struct Case {
     int stored, kills, shownBest;
@@ -123,6 +143,34 @@ TEST_F(EndlessMode, RequestsInTheFirstRealSecondAreDroppedAndAUsedUpPoolBringsNo
   for (int i = 0; i < 3; ++i) spawner->_GetEnemy({});
   EXPECT_EQ(spawner->count, 2);
   for (const auto& c : spawner->transEnemy) EXPECT_TRUE(c->parent()->activeSelf());
+}
+
+// One template everywhere: the standing fighter and three copies brought in must all touch
+// each other, so each copy comes in on an enemy layer of its own.
+TEST_F(EndlessMode, FightersOfOneKindComeInOnLayersOfTheirOwn) {
+  SceneObject* standing = world->instantiate("fighters/EndlessEnemy");
+  auto* spawner = world->create("Spawner")->addComponent<EndlessModeManager>();
+  spawner->enemies = {"fighters/EndlessEnemy"};
+  spawner->maxEnemy = 3;
+  spawner->posSpawn.emplace_back(world->create("Point"));
+  world->step();
+  world->advanceRealTime(1.1);
+  for (int i = 0; i < 3; ++i) spawner->_GetEnemy({});
+  world->step();
+  std::vector<SceneObject*> fighters = {standing};
+  for (const auto& c : spawner->transEnemy) fighters.push_back(c->parent());
+  auto* physics = world->runtime().system<PhysicsSystem>();
+  for (size_t i = 0; i < fighters.size(); ++i) {
+    const auto* setup = fighters[i]->getComponent<SetupScript>();
+    const int layer = Layers::index(setup->fix_nameOfLayer);
+    for (SwapColorOnHit* limb : fighters[i]->getComponentsInChildren<SwapColorOnHit>())
+      EXPECT_EQ(limb->object().layer(), layer) << limb->object().name;
+    for (size_t j = 0; j < i; ++j) {
+      const int other = Layers::index(fighters[j]->getComponent<SetupScript>()->fix_nameOfLayer);
+      EXPECT_TRUE(physics->layersCollide(layer, other)) << setup->fix_nameOfLayer << " and fighter " << j;
+    }
+  }
+  EXPECT_EQ(standing->getComponent<SetupScript>()->fix_nameOfLayer, "Enemy4") << "a standing fighter keeps its layer";
 }
 
 // Two starting enemies and three in the pool: the second to fourth kills each bring one,
