@@ -81,8 +81,11 @@ def level(plan, shared):
         setup = {"type": "SetupScript", "fix_nameOfLayer": layer}
         if "ratioAttack" in plan:
             setup["ratioAttack"] = plan["ratioAttack"]
+        comps = [setup]
+        if "speed" in plan:
+            comps.append({"type": "MovementScript", "moveSpeed": round(move_speed(KINDS[kind]) * plan["speed"], 2)})
         objs.append({"name": "Enemy " + "ABCDEFGHIJ"[i], "template": KINDS[kind], "position": [x, y],
-                     "layer": layer, "components": [setup]})
+                     "layer": layer, "components": comps})
     if "spawner" in plan:
         objs += spawning(plan, w)
     for o in shared:
@@ -113,6 +116,13 @@ def level(plan, shared):
         objs.append({"name": "VersusCanvas", "template": "match/VersusCanvas", "children": [{"name": "Manager", "components": [
             {"type": "SoloModeManager", "guiMan": "@/Match/GUIManager#GUIManager"}]}]})
     return {"objects": objs}
+
+
+def move_speed(template):
+    """The template's own steering speed, which a level may scale."""
+    with open(os.path.join(ROOT, "resources", template + ".json")) as f:
+        comps = json.load(f)["components"]
+    return next(c["moveSpeed"] for c in comps if c["type"] == "MovementScript")
 
 
 def spawning(plan, width):
@@ -192,9 +202,10 @@ def campaign():
     levels.update(mode_levels("Weapon", CLASSIC, lambda i, s: dict(
         weapons=weapons(2 + i // 3, s["width"], i), backdrop="#2a2238")))
     levels.update(mode_levels("Boxer", CLASSIC, lambda i, s: dict(boxer=True, backdrop="#2b2226")))
-    # the advanced mode starts where the classic one ends: enemies swing at more chances
+    # the advanced mode starts where the classic one ends: enemies swing at more chances and
+    # steer a quarter faster
     levels.update(mode_levels("Advanced", CLASSIC, lambda i, s: dict(
-        ratioAttack=min(100, s["ratioAttack"] + 25), backdrop="#1f2a2a")))
+        ratioAttack=min(100, s["ratioAttack"] + 25), speed=1.25, backdrop="#1f2a2a")))
     return levels
 
 
