@@ -162,7 +162,8 @@ def weapons(count, width, seed):
 # least health left, so they sit on the enemies' side: a player who drives enemies into them
 # gains, one who waits for the enemies to come never meets them.
 CLASSIC = [
-    dict(width=54, kinds="BHQ", spikes=[("C", 12, 1)], ratioAttack=40),
+    # the first level's enemies come in briskly, so even a slow start meets them within the minute
+    dict(width=54, kinds="BHQ", spikes=[("C", 12, 1)], ratioAttack=40, speed=1.25),
     dict(width=54, kinds="BQQ", spikes=[("C", 12, 1)], ratioAttack=45),
     dict(width=56, kinds="BBQ", spikes=[("F", 14, 1)], ratioAttack=50),
     dict(width=56, kinds="BHQ", spikes=[("F", 14, 1), ("C", 10, 1)], ratioAttack=55),
