@@ -37,6 +37,8 @@ BUMPER_POWER = 1000.0
 # The rest pose the joints spring back to (degrees): arms out and bent up at the elbow, legs
 # apart with the knees bent, so a fighter reads as a stick figure in a fighting stance.
 ARM, ELBOW, HIP, KNEE = 35, 105, 20, 28
+# the hit flash (seconds): the hit colour for two thirds of it, then white for all of it, long enough to see
+TIME_FLASH = 0.18
 
 # name, shape, centre, size (w, h) or radius, joined to, tag/attack role, extras
 LIMBS = [
@@ -184,7 +186,7 @@ def fighter(kind):
     root_comps = [
         {"type": "RigidBody", "mass": kind["coreMass"], "inertia": 0.6, "linearDrag": CORE_DRAG, "angularDrag": 2.0},
         {"type": "SetupScript", "colorNormal": kind["color"], "colorHit": kind["hit"], "coloHitA": "#ffffff",
-         "nameLayer_body": side, "timedelay": 0.12, "fix_nameOfLayer": kind["layer"], "autoAttack": True,
+         "nameLayer_body": side, "timedelay": TIME_FLASH, "fix_nameOfLayer": kind["layer"], "autoAttack": True,
          "ratioAttack": kind["ratioAttack"]},
         {"type": "MovementScript", "rigi2d": "@.", "moveSpeed": kind["moveSpeed"], "power": kind["power"],
          "timeLockControl": kind["lock"], "gravity": GRAVITY},
