@@ -165,7 +165,7 @@ CLASSIC = [
     # the first level's enemies come in briskly, so even a slow start meets them within the minute
     dict(width=54, kinds="BHQ", spikes=[("C", 12, 1)], ratioAttack=40, speed=1.25),
     dict(width=54, kinds="BQQ", spikes=[("C", 12, 1)], ratioAttack=45),
-    dict(width=56, kinds="BBQ", spikes=[("F", 14, 1)], ratioAttack=50),
+    dict(width=56, kinds="BBQ", spikes=[("C", 14, 1)], ratioAttack=50),
     dict(width=56, kinds="BHQ", spikes=[("F", 14, 1), ("C", 10, 1)], ratioAttack=55),
     dict(width=58, kinds="BBH", spikes=[("R", 0, 1), ("C", 12, 1)], ledges=[(6, -9, 8)], ratioAttack=55),
     # a spawning level: once the first two are down, three more come in one at a time
