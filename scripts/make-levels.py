@@ -163,7 +163,7 @@ def weapons(count, width, seed):
 # gains, one who waits for the enemies to come never meets them.
 CLASSIC = [
     # the first level's enemies come in briskly, so even a slow start meets them within the minute
-    dict(width=54, kinds="BHQ", spikes=[("C", 12, 1)], ratioAttack=40, speed=1.25),
+    dict(width=54, kinds="BHQ", spikes=[("F", 12, 1)], ratioAttack=40, speed=1.25),
     dict(width=54, kinds="BQQ", spikes=[("C", 12, 1)], ratioAttack=45),
     dict(width=56, kinds="BBQ", spikes=[("C", 14, 1)], ratioAttack=50),
     dict(width=56, kinds="BHQ", spikes=[("F", 14, 1), ("C", 10, 1)], ratioAttack=55),
