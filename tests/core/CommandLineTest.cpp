@@ -44,11 +44,9 @@ TEST(CommandLine, AHeadlessRunWithoutSecondsLastsTheDefaultShownInHelp) {
   std::string help = runBinary("--help", code);
   EXPECT_EQ(code, 0);
   EXPECT_NE(help.find("headless run lasts (default 10)"), std::string::npos) << help;
-  std::string out = runBinary("--headless --fps 6 --scene Start --log-level error", code);
-  ASSERT_EQ(code, 0) << out;
-  std::string trimmed = out.substr(0, out.find_last_not_of('\n') + 1);
-  auto j = nlohmann::json::parse(trimmed.substr(trimmed.rfind('\n') + 1));
-  EXPECT_EQ(j["frames"], 60) << "ten seconds at 6 frames a second";
+  tb::test::ProgramRun run = tb::test::runProgram("--headless --fps 6 --scene Start --log-level error");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.summary["frames"], 60) << "ten seconds at 6 frames a second";
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/RunBinary.h"
 
 namespace {
 
@@ -19,18 +19,12 @@ nlohmann::json fight(int seed) {
   fs::path dir = fs::temp_directory_path() / ("tb-classic-fight-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  fs::path out = dir / "out.txt";
-  std::string cmd = std::string(TB_BINARY) + " --headless --scene Classic_1 --seconds 60 --autopilot --seed " +
-                    std::to_string(seed) + " --log-level warning --prefs '" + (dir / "prefs.json").string() +
-                    "' >'" + out.string() + "' 2>/dev/null";
-  int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-  std::ifstream in(out);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
+  tb::test::ProgramRun r = tb::test::runProgram("--headless --scene Classic_1 --seconds 60 --autopilot --seed " +
+                                                std::to_string(seed) + " --log-level warning --prefs '" +
+                                                (dir / "prefs.json").string() + "'");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
   fs::remove_all(dir);
-  return nlohmann::json::parse(last, nullptr, false);
+  return r.summary;
 }
 
 TEST(ClassicFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Preferences.h"
+#include "tests/support/RunBinary.h"
 
 namespace tb::test {
 
@@ -26,7 +27,7 @@ class PrefsFolder : public ::testing::Test {
     std::filesystem::permissions(dir, std::filesystem::perms(0755));
     for (const char* name : {"HOME", "XDG_DATA_HOME", "TUMBLEBRAWL_PREFS"}) {
       const char* v = std::getenv(name);
-      saved.push_back({name, v ? v : "", v != nullptr});
+      savedEnv_.push_back({name, v ? v : "", v != nullptr});
     }
     ::setenv("HOME", dir.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
@@ -36,7 +37,7 @@ class PrefsFolder : public ::testing::Test {
   }
   void TearDown() override {
     Preferences::resetForTests();
-    for (auto& s : saved) {
+    for (auto& s : savedEnv_) {
       if (s.present) ::setenv(s.name.c_str(), s.value.c_str(), 1);
       else ::unsetenv(s.name.c_str());
     }
@@ -72,13 +73,9 @@ class PrefsFolder : public ::testing::Test {
   }
   // Runs the real program headless on this folder's store file; its summary line (discarded JSON if none).
   nlohmann::json runHeadless(const std::string& args) const {
-    const std::filesystem::path out = dir / "stdout.txt";
-    std::string cmd = std::string(TB_BINARY) + " --headless " + args + " --prefs '" + file.string() + "' >'" +
-                      out.string() + "' 2>/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::string text = readText(out);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return nlohmann::json::parse(text.substr(text.find_last_of('\n') + 1), nullptr, false);
+    ProgramRun r = runProgram("--headless " + args + " --prefs '" + file.string() + "'", "");
+    EXPECT_EQ(r.exitCode, 0) << args << ": " << r.errors;
+    return r.summary;
   }
   // Files in the folder whose name contains `part`.
   std::vector<std::filesystem::path> filesWith(const std::string& part) const {
@@ -96,7 +93,7 @@ class PrefsFolder : public ::testing::Test {
     std::string name, value;
     bool present;
   };
-  std::vector<Saved> saved;
+  std::vector<Saved> savedEnv_;
 };
 
 }  // namespace tb::test

@@ -19,24 +19,7 @@ namespace fs = std::filesystem;
 // The real program, run headless in the temporary folder that also serves as HOME.
 class HeadlessRun : public PrefsFolder {
  protected:
-  struct Result {
-    int exitCode = -1;
-    nlohmann::json summary;
-    std::string errors;
-  };
-  Result run(const std::string& args, const std::string& env = "") {
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    std::string cmd = env + " " + TB_BINARY + " --headless " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    Result r;
-    int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.errors = readText(err);
-    // The summary is the last line of standard output.
-    std::string text = readText(out);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    r.summary = nlohmann::json::parse(text.substr(text.find_last_of('\n') + 1), nullptr, false);
-    return r;
-  }
+  ProgramRun run(const std::string& args, const std::string& env = "") { return runProgram("--headless " + args, env); }
   // The fourteen first-start values, then what the menu's first frame adds: the star total
   // and the year of the daily reward's date.
   static P::Values firstStart() {
@@ -50,7 +33,7 @@ class HeadlessRun : public PrefsFolder {
 };
 
 TEST_F(HeadlessRun, FirstRunOfTheMenuWritesTheDefaultsAndReportsTheCoins) {
-  Result r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
+  ProgramRun r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.summary["coins"], 50) << r.summary.dump();
   EXPECT_EQ(onDisk(file), firstStart());
@@ -65,7 +48,7 @@ TEST_F(HeadlessRun, FirstRunOfTheMenuWritesTheDefaultsAndReportsTheCoins) {
 
 TEST_F(HeadlessRun, DamagedFileIsMovedAsideAndTheRunStillSucceeds) {
   writeText(file, "{ \"format\": 1, \"int\": { \"COIN\": 7");
-  Result r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
+  ProgramRun r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto aside = filesWith("prefs.json.damaged-");
   ASSERT_EQ(aside.size(), 1u);
@@ -78,7 +61,7 @@ TEST_F(HeadlessRun, DamagedFileIsMovedAsideAndTheRunStillSucceeds) {
 
 TEST_F(HeadlessRun, OneBadValueCostsOnlyItsKeyAndAFolderIsRefused) {
   writeText(file, R"({ "format": 1, "int": { "FirstTimePlayGame": 1, "Classic1": 9, "COIN": "abc" } })");
-  Result r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
+  ProgramRun r = run("--scene Start --seconds 1 --prefs '" + file.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_NE(r.errors.find("value of \"COIN\" in \"int\" is a string"), std::string::npos) << r.errors;
   EXPECT_EQ(filesWith("prefs.json.damaged-").size(), 1u);
@@ -98,14 +81,14 @@ TEST_F(HeadlessRun, ASceneStartedDirectlySeesTheSavedBalance) {
   // No frame runs with 0 seconds, so only the start-up load can have filled the balance.
   writeText(file, P::encode({{"FirstTimePlayGame", 1}, {"COIN", 123}}));
   const std::string before = readText(file);
-  Result r = run("--scene Boot --seconds 0", "TUMBLEBRAWL_PREFS='" + file.string() + "'");
+  ProgramRun r = run("--scene Boot --seconds 0", "TUMBLEBRAWL_PREFS='" + file.string() + "'");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.summary["coins"], 123) << r.summary.dump();
   EXPECT_EQ(readText(file), before);
 }
 
 TEST_F(HeadlessRun, WithoutFlagOrVariableTheStoreLivesInThePerUserFolder) {
-  Result r = run("--scene Start --seconds 1");
+  ProgramRun r = run("--scene Start --seconds 1");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(onDisk(dir / "xdg" / "tumblebrawl" / "prefs.json"), firstStart());
 }
@@ -116,7 +99,7 @@ TEST_F(HeadlessRun, APressScriptWalksFromTheMenuIntoTheFirstFight) {
       " --press /Canvas/Daily/Window/Panel/Slot1@1.2 --press /Canvas/GUIStart/Play@3.0"
       " --press /Canvas/GUIContinue/Modes@3.5 --press /Canvas/GUISelectMode/Modes/Classic/Play@4.0"
       " --press /Canvas/GUISelect/Grid/Level1@4.5";
-  Result r = run("--seconds 8 --autopilot" + prefs + presses);
+  ProgramRun r = run("--seconds 8 --autopilot" + prefs + presses);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.summary["scene"], "Classic_1") << r.errors;
   EXPECT_EQ(r.summary["coins"], 70) << r.errors;  // 50 to start, 20 from the first daily slot
@@ -133,7 +116,7 @@ TEST_F(HeadlessRun, APressScriptWalksFromTheMenuIntoTheFirstFight) {
 }
 
 TEST_F(HeadlessRun, ExitQuitsAHeadlessRunAndBadScriptsAreRefused) {
-  Result r = run("--seconds 30 --prefs '" + file.string() + "' --press /Canvas/Daily/Window/Panel/Close@1.1 "
+  ProgramRun r = run("--seconds 30 --prefs '" + file.string() + "' --press /Canvas/Daily/Window/Panel/Close@1.1 "
                  "--press /Canvas/GUIStart/Exit@1.5 --press /Canvas/GUIExit/Window/Yes@1.8");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_LT(r.summary["frames"].get<int>(), 200);
@@ -165,7 +148,7 @@ TEST_F(HeadlessRun, APressScriptPlaysARoundFromTheMenuThroughTheEndScreenToTheNe
       " --press /Match/Canvas/EndGame/EndNormal/btnNextLevel@20"
       " --press /Match/Canvas/MissionPanel/View/Panel/Fight@21.5 --press /Match/Canvas/HUD/btnPause@27"
       " --press /Match/Canvas/PausePanel/Panel/Menu@27.5";
-  Result r = run("--seconds 30 --prefs '" + file.string() + "' --date 2025-06-10" + presses);
+  ProgramRun r = run("--seconds 30 --prefs '" + file.string() + "' --date 2025-06-10" + presses);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.errors.find("warning"), std::string::npos) << "every press landed: " << r.errors;
   EXPECT_EQ(r.summary["scene"], "Start") << r.summary.dump();
