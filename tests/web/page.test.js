@@ -1,7 +1,7 @@
 // Plays the browser build (build/web/, made by `make web`) in headless Chromium, served on
-// 127.0.0.1 only: taps from the menu into a fight at a desktop and a phone size, and checks
-// what is drawn, that sound started, that a hidden tab pauses, and that progress survives a
-// reload. The page runs in real time, so every step waits for the game to reach it.
+// 127.0.0.1 only: taps from the menu into a fight at a desktop and a phone size, steers by
+// touch, and checks what is drawn, that sound started, that a hidden tab pauses, and that
+// progress survives a reload. The page runs in real time, so every step waits for the game to reach it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -121,6 +121,19 @@ async function picture(page, name) {
   }, png.toString('base64'));
 }
 
+// A finger held on the joystick's side of the screen and pulled toward `dx` (CSS pixels).
+async function steer(page, dx, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#canvas').boundingBox();
+  const x = box.x + box.width * 0.15, y = box.y + box.height * 0.7;
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ ...at, id: 7 }] : [] });
+  await touch('touchStart', { x, y });
+  for (let i = 1; i <= 5; i++) await touch('touchMove', { x: x + (dx * i) / 5, y });
+  await page.waitForTimeout(seconds * 1000);
+  await touch('touchEnd');
+  await cdp.detach();
+}
+
 function assertDrawn(stats, what) {
   assert.ok(stats.colours >= 40, `${what} has only ${stats.colours} colours: ${JSON.stringify(stats)}`);
   assert.ok(stats.commonest < 0.9, `${what} is mostly one colour: ${JSON.stringify(stats)}`);
@@ -139,7 +152,7 @@ async function fight(page, size) {
   return s;
 }
 
-test('at 1280x720: the menu, a fight, sound after the first tap, a pause when hidden, progress kept', async () => {
+test('at 1280x720: the menu, a fight steered by touch, sound after the first tap, a pause when hidden, progress kept', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   const page = await context.newPage();
   const errors = await open(page);
@@ -164,6 +177,10 @@ test('at 1280x720: the menu, a fight, sound after the first tap, a pause when hi
   await fight(page, '1280x720');
   assert.equal(await audioState(), 'running', 'the first tap did not start the sound');
   await until(page, 'sound', () => page.evaluate(() => window.loudBlocks > 0), 10);
+  const before = (await summary(page)).player.x;
+  await steer(page, 80, 1.5);
+  const after = (await summary(page)).player.x;
+  assert.ok(after > before + 1, `the joystick pulled right did not move the fighter right: x ${before} then ${after}`);
   const coins = (await summary(page)).coins;
   assert.ok(coins > menu.coins, `the daily reward paid nothing: ${menu.coins} then ${coins}`);
 
