@@ -1,7 +1,8 @@
 // Plays the browser build (build/web/, made by `make web`) in headless Chromium, served on
 // 127.0.0.1 only: taps from the menu into a fight at a desktop and a phone size, steers by
 // touch, and checks what is drawn, that sound started, that a hidden tab pauses, and that
-// progress survives a reload. The page runs in real time, so every step waits for the game to reach it.
+// progress survives a reload. The page runs in real time, so every step waits for the game to
+// reach it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
