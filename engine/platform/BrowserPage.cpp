@@ -34,7 +34,12 @@ void runAnimationFrames(std::function<bool(double seconds)> frame) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double seconds = static_cast<double>(now - l.last) / static_cast<double>(SDL_GetPerformanceFrequency());
         l.last = now;
-        if (!l.frame(seconds)) emscripten_cancel_main_loop();
+        if (l.frame(seconds)) return;
+        emscripten_cancel_main_loop();
+        // A page cannot close its tab; it says the game has ended instead (app/web/shell.html).
+        EM_ASM({
+          if (Module.onGameEnded) Module.onGameEnded();
+        });
       },
       &loop, 0, 1);
 }

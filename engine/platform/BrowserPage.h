@@ -6,8 +6,9 @@ namespace tb::BrowserPage {
 // The page a browser build runs in. Elsewhere these do nothing.
 
 // Hands the frame loop to the browser: `frame(seconds)` runs at each animation frame with the
-// real seconds since the last one, until it returns false. Never returns; the caller's stack
-// (and main's) is left as it is, so what they hold lives on.
+// real seconds since the last one, until it returns false (the page then says the game has
+// ended). Never returns; the caller's stack (and main's) is left as it is, so what they hold
+// lives on.
 void runAnimationFrames(std::function<bool(double seconds)> frame);
 // Calls `changed(hidden)` at once, between frames, each time the page is hidden or shown again
 // (the browser runs no frames while it is hidden). One listener; a new one replaces the last.

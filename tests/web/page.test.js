@@ -153,7 +153,7 @@ async function fight(page, size) {
   return s;
 }
 
-test('at 1280x720: the menu, a fight steered by touch, sound after the first tap, a pause when hidden, progress kept', async () => {
+test('at 1280x720: the menu, a fight steered by touch, sound after the first tap, a pause when hidden, progress kept, a goodbye on exit', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   const page = await context.newPage();
   const errors = await open(page);
@@ -203,6 +203,12 @@ test('at 1280x720: the menu, a fight steered by touch, sound after the first tap
   const saved = JSON.parse(await page.evaluate(() =>
     new TextDecoder().decode(FS.readFile('/libsdl/tumblebrawl/prefs.json'))));
   assert.equal(saved.int.COIN, coins);
+
+  // A page cannot close its tab: leaving the game says so.
+  await tap(page, '/Canvas/GUIStart/Exit');
+  await tap(page, '/Canvas/GUIExit/Window/Yes');
+  await until(page, 'the goodbye', () =>
+    page.evaluate(() => /Thanks for playing/.test(document.getElementById('status').textContent)), 10);
   assert.deepEqual(errors, []);
   await context.close();
 });
