@@ -35,8 +35,11 @@ ReplayRecorder::ReplayRecorder(Runtime& runtime, std::string content, bool whole
   });
 }
 
-// The event system's hook goes with it: added before this recorder, it is destroyed before it too.
-ReplayRecorder::~ReplayRecorder() { Input::removeAppListener(appListener_); }
+// The event system, added before this recorder, outlives it: systems go last added first.
+ReplayRecorder::~ReplayRecorder() {
+  Input::removeAppListener(appListener_);
+  if (EventSystem* events = EventSystem::of(runtime_)) events->onAction = nullptr;
+}
 
 void ReplayRecorder::note(ReplayEventKind kind, std::string path, float value) {
   if (!watching_) pending_.push_back({kind, std::move(path), value});
