@@ -192,7 +192,8 @@ def fighter(kind):
          "timeLockControl": kind["lock"], "gravity": GRAVITY},
         {"type": "HealthScript", "health": kind["health"],
          "SPR_S_C": ["@./%s/Damage#SpriteRenderer" % N[n] for n in ("Chest", "LowerBelly")],
-         "healthbar": "@./HealthBar"},
+         # remains that still got past the arena's rim (the widest arena's) are stopped there
+         "healthbar": "@./HealthBar", "arenaHalfSize": [34, 16]},
     ]
     root_comps += kind["driver"]
     if "skins" in kind:
