@@ -245,14 +245,20 @@ class TypeBuilder {
     type_.methods[name] = {[m](Component& c, const CallArgument&) { (static_cast<T&>(c).*m)(); }, 0};
     return *this;
   }
-  // A method taking one std::string (or const&), int or float.
+  // A method taking one std::string (or const&), int, float or bool (called with a whole
+  // number: nonzero is true).
   template <class A>
   TypeBuilder& method(const char* name, void (T::*m)(A)) {
     using V = std::remove_cvref_t<A>;
-    static_assert(std::is_same_v<V, std::string> || std::is_same_v<V, int> || std::is_same_v<V, float>,
-                  "a method called by name takes nothing, a std::string, an int or a float");
-    type_.methods[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<V>(a)); },
-                           CallArgument(V{}).index()};
+    static_assert(std::is_same_v<V, std::string> || std::is_same_v<V, int> || std::is_same_v<V, float> ||
+                      std::is_same_v<V, bool>,
+                  "a method called by name takes nothing, a std::string, an int, a float or a bool");
+    if constexpr (std::is_same_v<V, bool>)
+      type_.methods[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<int>(a) != 0); },
+                             CallArgument(0).index()};
+    else
+      type_.methods[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<V>(a)); },
+                             CallArgument(V{}).index()};
     return *this;
   }
 

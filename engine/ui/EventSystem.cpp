@@ -11,12 +11,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchJoystick.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/LocalServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusMark.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/NoticeView.h"
+#include "engine/ui/PlatformScreenView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -48,7 +50,7 @@ EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
   if (InputSystem* input = runtime.system<InputSystem>())
     input->setUIHitTest([this](Vec2 screen) {
       layout();
-      return isOverWidget(screen);
+      return PlatformScreenView::covering() || isOverWidget(screen);
     });
 }
 
@@ -128,6 +130,7 @@ void EventSystem::perform(Action action, Selectable* widget, float value) {
 
 void EventSystem::pointerDown(int pointer, Vec2 screen) {
   keysInUse_ = false;  // a press of the mouse or a finger: no focus mark
+  if (PlatformScreenView::press(screen)) return;
   layout();
   Graphic* hit = nullptr;
   Selectable* widget = widgetAt(screen, &hit);
@@ -269,6 +272,10 @@ void EventSystem::navigate(MoveDirection d) {
 void EventSystem::keyPressed(Key key) {
   const bool direction = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
   if (direction && runtime_.findOfType<TouchJoystick>()) return;  // a joystick on screen: these keys steer
+  if (PlatformScreenView::covering()) {
+    if (key == Key::Back || key == Key::Submit) PlatformScreenView::closeByKey();
+    return;
+  }
   if (key != Key::Back) keysInUse_ = true;
   switch (key) {
     case Key::Back:
@@ -388,9 +395,15 @@ bool EventSystem::handleEvent(const SDL_Event& e) {
   }
 }
 
+void EventSystem::pollInput() {
+  LocalServices::pump();
+  layout();
+}
+
 void EventSystem::layout() {
   if (RenderSystem* r = runtime_.system<RenderSystem>(); r && r != noticeShownBy_) {
     NoticeView::attach(*r);
+    PlatformScreenView::attach(*r);
     FocusMark::attach(*r, *this);
     noticeShownBy_ = r;
   }

@@ -84,9 +84,10 @@ class EventSystem : public System {
   float dragThreshold = 10;
 
   // Each frame: canvases fit the screen, positions follow their anchors, widgets show their
-  // state; the runtime's render system is given the platform notice to draw.
+  // state; the runtime's render system is given the platform notice and screens to draw.
   void layout();
-  void pollInput() override { layout(); }
+  // Also delivers the answers of the local platform services, where platform events are read.
+  void pollInput() override;
   // A new scene starts without the focus mark, until a key asks for it.
   void sceneLoaded() override { keysInUse_ = false; }
 

@@ -13,10 +13,10 @@ void BoundCall::run() const {
     return;
   }
   if (!component.get() && !method.empty()) {
-    o->sendMessage(method);
+    o->sendMessage(method, argument);
     return;
   }
-  if (Component* c = component.get(); c && c->call(method) == CallResult::NoSuchMethod)
+  if (Component* c = component.get(); c && c->call(method, argument) == CallResult::NoSuchMethod)
     Log::warning("ui: \"" + o->path() + "\" has no method \"" + method + "\" to call");
 }
 
@@ -29,7 +29,8 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
     std::string at = "item " + std::to_string(i) + ": ";
     if (!e.is_object()) return at + "expected {\"target\": \"@path\", \"method\": \"name\"}";
     for (auto& [k, v] : e.items())
-      if (k != "target" && k != "method" && k != "setActive") return at + "unknown key \"" + k + "\" (target, method, setActive)";
+      if (k != "target" && k != "method" && k != "setActive" && k != "argument")
+        return at + "unknown key \"" + k + "\" (target, method, argument, setActive)";
     if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().rfind('@', 0) != 0)
       return at + "\"target\" must be a reference \"@path\"";
     bool hasMethod = e.contains("method"), hasActive = e.contains("setActive");
@@ -38,7 +39,16 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
     if (hasMethod) {
       if (!e["method"].is_string() || e["method"].get<std::string>().empty()) return at + "\"method\" must be a name";
       call.method = e["method"].get<std::string>();
+      if (e.contains("argument")) {
+        const Json& a = e["argument"];
+        if (a.is_boolean()) call.argument = a.get<bool>() ? 1 : 0;
+        else if (a.is_number_integer()) call.argument = a.get<int>();
+        else if (a.is_number()) call.argument = a.get<float>();
+        else if (a.is_string()) call.argument = a.get<std::string>();
+        else return at + "\"argument\" must be a number, a text, true or false";
+      }
     } else {
+      if (e.contains("argument")) return at + "\"argument\" goes with \"method\"";
       if (!e["setActive"].is_boolean()) return at + "\"setActive\" must be true or false";
       call.setActive = e["setActive"].get<bool>();
     }

@@ -15,6 +15,7 @@ struct BoundCall {
   Ref<SceneObject> object;
   Ref<Component> component;  // set when the reference named a component type
   std::string method;
+  CallArgument argument;  // what the method is called with ("argument": a number, text or true/false)
   std::optional<bool> setActive;
   void run() const;
 };
@@ -45,7 +46,8 @@ class UIEvent {
   std::vector<BoundCall> bound_;
 };
 
-// Reads [{"target": "@/Menu#StartManager", "method": "clickPlay"}, {"target": "@/Panel", "setActive": false}]
+// Reads [{"target": "@/Menu#StartManager", "method": "clickPlay"}, {"target": "@/Panel", "setActive": false}];
+// a method call may carry "argument": a whole number, a number, a text, or true / false (1 / 0).
 // into `calls`; "" or an error naming what is wrong. Methods are checked once references resolve.
 std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindContext& ctx);
 

@@ -11,7 +11,8 @@ using P = Preferences;
 
 P::Values lastVisit(Date d, int dayCount, const char* collected) {
   P::Values v = {{"FirstTimePlayGame", 1}, {"COIN", 10},           {"DAYLATE", d.day},
-                 {"MONTHLATE", d.month},   {"YEARLATE", d.year},   {"DAYCOUNT", dayCount}};
+                 {"MONTHLATE", d.month},   {"YEARLATE", d.year},   {"DAYCOUNT", dayCount},
+                 {"privacyPanel", 1}};
   if (collected) v[collected] = 1;
   return v;
 }

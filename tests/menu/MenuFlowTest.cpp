@@ -16,7 +16,7 @@ using K = EventSystem::Key;
 
 const P::Values kPlayed = {{"FirstTimePlayGame", 1}, {"COIN", 50},    {"Classic1", 4},  {"Classicunlocked", 1},
                            {"GAMESPEED", 1.5f},      {"DAYLATE", 11}, {"MONTHLATE", 6}, {"YEARLATE", 2025},
-                           {"DAYCOUNT", 1},          {"Day 1", 1}};
+                           {"DAYCOUNT", 1},          {"Day 1", 1},    {"privacyPanel", 1}};
 
 TEST_F(MenuTest, TheMouseWalksFromTheStartPanelIntoTheFirstLevel) {
   openMenu(kPlayed);

@@ -37,7 +37,7 @@ TEST(StartScreen, TheFirstLevelOpensFromTheMenuWhereBackPausesAndMenuReturns) {
     events.pointerUp(EventSystem::kMouse, centre);
     world.advanceRealTime(0.3);
   };
-  for (const char* path : {"/Canvas/Daily/Window/Panel/Close", "/Canvas/GUIStart/Play", "/Canvas/GUIContinue/Modes",
+  for (const char* path : {"/Canvas/PrivacyPanel/Window/Accept", "/Canvas/Daily/Window/Panel/Close", "/Canvas/GUIStart/Play", "/Canvas/GUIContinue/Modes",
                            "/Canvas/GUISelectMode/Modes/Classic/Play", "/Canvas/GUISelect/Grid/Level1"})
     press(path);
   world.advanceRealTime(0.3);

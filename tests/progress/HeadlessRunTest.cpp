@@ -96,7 +96,8 @@ TEST_F(HeadlessRun, WithoutFlagOrVariableTheStoreLivesInThePerUserFolder) {
 TEST_F(HeadlessRun, APressScriptWalksFromTheMenuIntoTheFirstFight) {
   const std::string prefs = " --prefs '" + file.string() + "' --date 2025-06-10";
   const std::string presses =
-      " --press /Canvas/Daily/Window/Panel/Slot1@1.2 --press /Canvas/GUIStart/Play@3.0"
+      " --press /Canvas/PrivacyPanel/Window/Accept@1.1 --press /Canvas/Daily/Window/Panel/Slot1@1.2"
+      " --press /Canvas/GUIStart/Play@3.0"
       " --press /Canvas/GUIContinue/Modes@3.5 --press /Canvas/GUISelectMode/Modes/Classic/Play@4.0"
       " --press /Canvas/GUISelect/Grid/Level1@4.5";
   ProgramRun r = run("--seconds 8 --autopilot" + prefs + presses);
@@ -116,8 +117,9 @@ TEST_F(HeadlessRun, APressScriptWalksFromTheMenuIntoTheFirstFight) {
 }
 
 TEST_F(HeadlessRun, ExitQuitsAHeadlessRunAndBadScriptsAreRefused) {
-  ProgramRun r = run("--seconds 30 --prefs '" + file.string() + "' --press /Canvas/Daily/Window/Panel/Close@1.1 "
-                 "--press /Canvas/GUIStart/Exit@1.5 --press /Canvas/GUIExit/Window/Yes@1.8");
+  ProgramRun r = run("--seconds 30 --prefs '" + file.string() + "' --press /Canvas/PrivacyPanel/Window/Accept@1.1 "
+                     "--press /Canvas/Daily/Window/Panel/Close@1.2 "
+                     "--press /Canvas/GUIStart/Exit@1.5 --press /Canvas/GUIExit/Window/Yes@1.8");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_LT(r.summary["frames"].get<int>(), 200);
 

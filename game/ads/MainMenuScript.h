@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+// The menu's privacy notice, shown until it is accepted or its page opened, and the links
+// to the privacy policy, more games and the app's own store page.
+class MainMenuScript : public tb::Behaviour {
+ public:
+  tb::Ref<tb::SceneObject> privacyPanel;
+  tb::Ref<tb::SceneObject> soundOn;
+  tb::Ref<tb::SceneObject> soundOff;
+
+  void start() override;
+
+  void Accept();
+  void Visit();
+  void PrivacyPolicy();
+  void MoreGames();
+  void RateUs();
+};
