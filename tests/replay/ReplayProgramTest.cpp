@@ -33,7 +33,8 @@ TEST_F(ReplayProgram, AReplayPrintsTheRecordedSummaryAndLeavesThePlayersFileAlon
   int rc = -1;
   const std::string recorded =
       run("--headless --seconds 16 --autopilot --seed 3 --prefs '" + file.string() +
-              "' --press /Canvas/Daily/Window/Panel/Slot1@1.2 --press /Canvas/GUIStart/Play@3"
+              "' --press /Canvas/PrivacyPanel/Window/Accept@1.1 --press /Canvas/Daily/Window/Panel/Slot1@1.2"
+              " --press /Canvas/GUIStart/Play@3"
               " --press /Canvas/GUIContinue/Modes@3.5 --press /Canvas/GUISelectMode/Modes/Classic/Play@4"
               " --press /Canvas/GUISelect/Grid/Level1@4.5 --press /Match/Canvas/HUD/btnPause@12"
               " --press /Match/Canvas/PausePanel/Panel/Resume@12.5 --record '" +
