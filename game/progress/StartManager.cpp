@@ -220,6 +220,8 @@ void StartManager::showComingSoon() { show(GUIComingSoon, true); }
 
 // Escape or the gamepad's back button: the way each panel's back button goes.
 void StartManager::back() {
+  for (const auto& overlay : GUIOverlays)
+    if (shown(overlay)) return show(overlay, false);
   if (shown(GUIComingSoon)) return show(GUIComingSoon, false);
   if (shown(GUIExit)) return click_No_Exit();
   if (shown(GUIDaily)) return show(GUIDaily, false);
@@ -241,6 +243,7 @@ TB_COMPONENT(StartManager) {
       .field("GUIOptions", &StartManager::GUIOptions)
       .field("GUIBoosters", &StartManager::GUIBoosters)
       .field("GUIDaily", &StartManager::GUIDaily)
+      .field("GUIOverlays", &StartManager::GUIOverlays)
       .field("fade", &StartManager::fade)
       .method("one_player", &StartManager::one_player)
       .method("click_Back_Continue", &StartManager::click_Back_Continue)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -29,6 +30,9 @@ class StartManager : public tb::Behaviour {
   static inline std::string linkSharegame;
   // Panels that Escape or the gamepad's back button closes first (the daily reward).
   tb::Ref<tb::SceneObject> GUIDaily;
+  // Panels over the start screen that Back closes before anything else (the privacy notice
+  // until the next start, the video and sharing panels).
+  std::vector<tb::Ref<tb::SceneObject>> GUIOverlays;
 
   void awake() override;
   void start() override;

@@ -30,6 +30,23 @@ TEST_F(AdsTest, ThePrivacyNoticeShowsUntilAcceptedOrItsPageOpened) {
   EXPECT_FALSE(shown("/Canvas/PrivacyPanel"));
 }
 
+// Back closes the panel on top of the start screen, not the start screen under it.
+TEST_F(AdsTest, BackClosesTheNoticeAndTheMenusAdPanelsFirst) {
+  openMenu();
+  key(EventSystem::Key::Back, 0.3);
+  EXPECT_FALSE(shown("/Canvas/PrivacyPanel"));
+  EXPECT_EQ(P::getInt("privacyPanel"), 0) << "not accepted: it shows again on the next start";
+  click("/Canvas/Daily/Window/Panel/Close");
+  for (const char* open : {"FreeCoins", "Share"}) {
+    click(std::string("/Canvas/GUIStart/") + open);
+    key(EventSystem::Key::Back, 0.3);
+    EXPECT_FALSE(shown("/Canvas/GUIWatchVideo"));
+    EXPECT_FALSE(shown("/Canvas/Share/Panel"));
+    EXPECT_TRUE(shown("/Canvas/GUIStart"));
+    EXPECT_FALSE(shown("/Canvas/GUIExit")) << open;
+  }
+}
+
 TEST_F(AdsTest, TheMenuLinksOpenTheirWebPages) {
   openMenu(kReturning);
   for (const char* link : {"PrivacyLink", "MoreGamesLink", "RateLink"}) click(std::string("/Canvas/GUIStart/") + link);
