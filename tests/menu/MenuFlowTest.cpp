@@ -2,7 +2,11 @@
 
 #include <tuple>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/GlobalAudio.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "game/fighter/BadLogic.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/RAMMode.h"
@@ -243,6 +247,29 @@ TEST_F(MenuTest, OptionsAndBoostersOpenOverTheStartPanelAndClose) {
     EXPECT_FALSE(shown(panel)) << panel;
     EXPECT_TRUE(shown("/Canvas/GUIStart"));
   }
+}
+
+TEST_F(MenuTest, TheSoundButtonPausesAllAudioForTheProcessAndItsMarkFollows) {
+  P::Values values = kPlayed;
+  values["MUSIC"] = 1;
+  openMenu(values);
+  SilentAudioBackend& rec = *AudioSystem::of(world->runtime())->silent();
+  ASSERT_EQ(rec.audible("music1"), 1) << "the menu's track plays";
+  const std::string before = readText(file);
+  click("/Canvas/GUIStart/Sound");
+  EXPECT_TRUE(GlobalAudio::paused());
+  EXPECT_EQ(rec.audible("music1"), 0);
+  EXPECT_TRUE(shown("/Canvas/GUIStart/Sound/Off"));
+  EXPECT_EQ(find("/Canvas/GUIStart/Sound/Icon")->getComponent<Image>()->sprite, "circle");
+  // The menu opened again while the pause holds shows it too; nothing of it is stored.
+  world->loadScene("Start");
+  world->advanceRealTime(1.1);
+  EXPECT_TRUE(shown("/Canvas/GUIStart/Sound/Off"));
+  EXPECT_EQ(readText(file), before);
+  click("/Canvas/GUIStart/Sound");
+  EXPECT_FALSE(GlobalAudio::paused());
+  EXPECT_FALSE(shown("/Canvas/GUIStart/Sound/Off"));
+  EXPECT_EQ(rec.audible("music1"), 1);
 }
 
 }  // namespace
