@@ -141,6 +141,7 @@ function assertDrawn(stats, what) {
 }
 
 async function fight(page, size) {
+  await tap(page, '/Canvas/PrivacyPanel/Window/Accept');  // a first start asks first
   await tap(page, '/Canvas/Daily/Window/Panel/Slot1');
   for (const button of intoFight) await tap(page, button);
   const s = await until(page, 'the fight', async () => {
