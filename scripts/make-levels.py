@@ -16,6 +16,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 HEIGHT = 29
 SURROUND = 40
 RIM = 1.5  # how much of the floor, ceiling and walls the view may show
+SEGMENT = 4
 FLOOR = "#4b5778"
 LEDGE = "#65739a"
 KINDS = {"B": "fighters/Enemy", "H": "fighters/EnemyHeavy", "Q": "fighters/EnemyQuick",
@@ -33,12 +34,41 @@ def box(name, x, y, w, h, color):
                  "orderInLayer": 0}]}]}
 
 
+def look(name, x, y, w, h, color):
+    return {"name": name, "position": [x, y], "scale": [w, h], "components": [
+        {"type": "SpriteRenderer", "sprite": "box", "color": color, "sortingLayer": "Arena", "orderInLayer": 0}]}
+
+
+def solid(name, x, y, w, h):
+    return {"name": name, "tag": "platform", "layer": "Platform", "position": [x, y],
+            "components": [{"type": "BoxCollider", "size": [w, h]}]}
+
+
+def run(name, along, x, y, length, depth, horizontal):
+    """One side of the arena as blocks of about SEGMENT each. A limb that lands on a block is
+    pushed away from the block's centre, so short blocks push it straight back into the air
+    rather than along the side toward a corner, where a long block's centre would send it."""
+    n = max(1, round(length / SEGMENT))
+    step = length / n
+    out = []
+    for k in range(n):
+        c = along - length / 2 + (k + 0.5) * step
+        out.append(solid(f"{name} {k + 1}", *((c, y, step, depth) if horizontal else (x, c, depth, step))))
+    return out
+
+
 def arena(width, ledges):
     h, t = HEIGHT, SURROUND
-    parts = [box("Floor", 0, -h / 2 - t / 2, width + 2 * t, t, FLOOR),
-             box("Ceiling", 0, h / 2 + t / 2, width + 2 * t, t, FLOOR),
-             box("WallLeft", -width / 2 - t / 2, 0, t, h, FLOOR),
-             box("WallRight", width / 2 + t / 2, 0, t, h, FLOOR)]
+    parts = [look("Floor", 0, -h / 2 - t / 2, width + 2 * t, t, FLOOR),
+             look("Ceiling", 0, h / 2 + t / 2, width + 2 * t, t, FLOOR),
+             look("WallLeft", -width / 2 - t / 2, 0, t, h, FLOOR),
+             look("WallRight", width / 2 + t / 2, 0, t, h, FLOOR)]
+    parts += run("Floor", 0, 0, -h / 2 - t / 2, width, t, True)
+    parts += run("Ceiling", 0, 0, h / 2 + t / 2, width, t, True)
+    parts += run("WallLeft", 0, -width / 2 - t / 2, 0, h, t, False)
+    parts += run("WallRight", 0, width / 2 + t / 2, 0, h, t, False)
+    parts += [solid(f"Corner {i + 1}", sx * (width + t) / 2, sy * (h + t) / 2, t, t)
+              for i, (sx, sy) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
     parts += [box(f"Ledge {i + 1}", x, y, w, 0.8, LEDGE) for i, (x, y, w) in enumerate(ledges)]
     return {"name": "Arena", "children": parts}
 
@@ -167,16 +197,16 @@ CLASSIC = [
     dict(width=54, kinds="BQQ", spikes=[("C", 12, 1)], ratioAttack=45),
     dict(width=56, kinds="BBQ", spikes=[("C", 14, 1)], ratioAttack=50),
     dict(width=56, kinds="BHQ", spikes=[("F", 14, 1), ("C", 10, 1)], ratioAttack=55),
-    dict(width=58, kinds="BBH", spikes=[("R", 0, 1), ("C", 12, 1)], ledges=[(6, -9, 8)], ratioAttack=55),
+    dict(width=58, kinds="BBH", spikes=[("R", 0, 1), ("C", 12, 1)], ledges=[(25, -8, 4)], ratioAttack=55),
     # a spawning level: once the first two are down, three more come in one at a time
     dict(width=58, kinds="BQ", spikes=[("F", 16, 1)], ratioAttack=45, spawner="VikingSpawnEnemy",
          pool=["fighters/Enemy", "fighters/EnemyQuick"], maxEnemy=3),
     dict(width=60, kinds="BBHQ", spikes=[("F", 16, 1), ("C", 12, 1)], ratioAttack=50),
-    dict(width=60, kinds="HQQB", spikes=[("R", 0, 1), ("C", 14, 1)], ledges=[(4, 8, 7), (14, -8, 7)],
+    dict(width=60, kinds="HQQB", spikes=[("R", 0, 1), ("C", 14, 1)], ledges=[(22, 9, 5), (26, -8, 4)],
          ratioAttack=55),
     dict(width=62, kinds="BBHQ", spikes=[("R", 0, 1), ("C", 12, 2)], ratioAttack=60),
     dict(width=62, kinds="HHQQ", spikes=[("F", 16, 2)], ratioAttack=60),
-    dict(width=64, kinds="BBHQ", spikes=[("F", 16, 2), ("C", 12, 1)], ledges=[(2, 9, 8)], ratioAttack=65),
+    dict(width=64, kinds="BBHQ", spikes=[("F", 16, 2), ("C", 12, 1)], ledges=[(24, -9, 5)], ratioAttack=65),
     dict(width=64, kinds="BHHQ", spikes=[("F", 18, 2), ("C", 12, 2), ("R", 0, 1)], ratioAttack=70),
 ]
 
@@ -213,7 +243,7 @@ def campaign():
 def arenas():
     """The scenes outside the campaign on the same arena look: endless mode, the two versus arenas and
     the weapons showcase."""
-    endless = dict(width=60, spikes=[("C", 0, 1)], ledges=[(-14, -7, 8), (14, 7, 8)], endless=True,
+    endless = dict(width=60, spikes=[("C", -12, 1)], ledges=[(-8, 9, 6), (8, -9, 6)], endless=True,
                    spawner="EndlessModeManager", maxEnemy=60,
                    pool=["fighters/EndlessEnemy", "fighters/EndlessEnemyHeavy", "fighters/EndlessEnemyQuick"])
     endless["enemies"] = roster("bhq", endless["width"])
