@@ -128,6 +128,9 @@ class Runtime {
   uint64_t resumePass() const { return resumePass_; }
   // A number never handed out before by this runtime.
   uint64_t newStamp() { return nextOrder_++; }
+  // Moves with every stamp and every new component, so a cache taken when it had some value
+  // knows no component list changed while it still has it.
+  uint64_t stampsIssued() const { return nextOrder_; }
   // Live, started components overriding the hook (hook::FixedUpdate, Update or LateUpdate).
   size_t hookListSize(uint16_t frameHook) const;
 

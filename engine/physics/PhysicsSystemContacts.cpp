@@ -1,4 +1,5 @@
 // Contacts: recorded while Box2D steps, dispatched to the listeners after it.
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -84,19 +85,6 @@ void PhysicsSystem::Impl::SayGoodbye(b2Fixture* fixture) {
   }
 }
 
-uint16_t PhysicsSystem::Impl::hooksFor(EventKind kind, bool trigger) {
-  const uint16_t enter = trigger ? hook::TriggerEnter : hook::CollisionEnter;
-  const uint16_t stay = trigger ? hook::TriggerStay : hook::CollisionStay;
-  const uint16_t exit = trigger ? hook::TriggerExit : hook::CollisionExit;
-  switch (kind) {
-    case EventKind::Enter: return enter;
-    case EventKind::Stay: return stay;
-    case EventKind::Exit: return exit;
-    case EventKind::EnterExit: return enter | exit;
-  }
-  return 0;
-}
-
 uint16_t PhysicsSystem::Impl::listenersOf(Collider& c) {
   SceneObject& own = c.object();
   SceneObject* bodyObject = c.body_ && &c.body_->object() != &own ? &c.body_->object() : nullptr;
@@ -124,36 +112,59 @@ uint16_t PhysicsSystem::Impl::relistListeners(Collider& c, SceneObject* bodyObje
   return c.listenerHooks_;
 }
 
+void PhysicsSystem::Impl::listenersMayChange() { runtime.newStamp(); }
+
+void PhysicsSystem::Impl::recache(Record& r, uint64_t now) {
+  r.cachedAt = now;
+  r.colliderA = colliderHandles.get(r.a);
+  r.colliderB = colliderHandles.get(r.b);
+  // A contact with a side gone is heard by no one.
+  const bool both = r.colliderA && r.colliderB;
+  r.hooksA = both ? listenersOf(*r.colliderA) : 0;
+  r.hooksB = both ? listenersOf(*r.colliderB) : 0;
+}
+
 void PhysicsSystem::Impl::dispatch() {
-  events.clear();
+  heard.clear();
   ended.clear();
+  // Every record's event is settled before any handler runs, so what one handler does cannot
+  // change what another contact of the same step delivers.
+  const uint64_t now = runtime.stampsIssued();
   for (size_t i = 0; i < records.size(); ++i) {
     Record& r = records[i];
-    EventKind kind = r.isNew ? (r.ended ? EventKind::EnterExit : EventKind::Enter)
-                             : (r.ended ? EventKind::Exit : EventKind::Stay);
-    // Only a contact someone listens to is read from Box2D again and queued.
-    const uint16_t wanted = hooksFor(kind, r.trigger);
-    Collider* a = colliderHandles.get(r.a);
-    Collider* b = colliderHandles.get(r.b);
-    if (a && b && ((listenersOf(*a) & wanted) || (listenersOf(*b) & wanted))) {
-      if (kind == EventKind::Stay && !r.trigger) {
-        b2Contact* c = r.contact;
-        b2WorldManifold wm;
-        c->GetWorldManifold(&wm);
-        r.count = c->GetManifold()->pointCount;
-        r.normal = fromB2(wm.normal);
-        for (int p = 0; p < r.count; ++p) r.points[p] = {fromB2(wm.points[p]), r.normal, wm.separations[p]};
-        r.relativeVelocity = fromB2(c->GetFixtureB()->GetBody()->GetLinearVelocity() -
-                                    c->GetFixtureA()->GetBody()->GetLinearVelocity());
-      }
-      events.push_back({r, kind});
-    }
+    r.kind = r.isNew ? (r.ended ? EventKind::EnterExit : EventKind::Enter)
+                     : (r.ended ? EventKind::Exit : EventKind::Stay);
     r.isNew = false;
-    if (r.ended) ended.push_back(i);
+    if (r.ended) ended.push_back(static_cast<uint32_t>(i));
+    if (r.cachedAt != now) [[unlikely]]
+      recache(r, now);
+    // Only a contact someone listens to is read from Box2D again and delivered.
+    if (!((r.hooksA | r.hooksB) & hooksFor(r.kind, r.trigger))) continue;
+    if (r.kind == EventKind::Stay && !r.trigger) {
+      b2Contact* c = r.contact;
+      b2WorldManifold wm;
+      c->GetWorldManifold(&wm);
+      r.count = c->GetManifold()->pointCount;
+      r.normal = fromB2(wm.normal);
+      for (int p = 0; p < r.count; ++p) r.points[p] = {fromB2(wm.points[p]), r.normal, wm.separations[p]};
+      r.relativeVelocity = fromB2(c->GetFixtureB()->GetBody()->GetLinearVelocity() -
+                                  c->GetFixtureA()->GetBody()->GetLinearVelocity());
+    }
+    heard.push_back(static_cast<uint32_t>(i));
   }
+
+  // Handlers may change the world freely: records neither move nor grow until every event is
+  // out (Box2D begins contacts only inside a step), and every target is re-checked once any
+  // collider or component list changed.
+  for (uint32_t i : heard) {
+    const Record& r = records[i];
+    deliver(r, false);
+    deliver(r, true);
+  }
+
   // Ended records leave by swapping with the last one, from the back, so no index goes stale.
   for (auto it = ended.rbegin(); it != ended.rend(); ++it) {
-    size_t i = *it;
+    const size_t i = *it;
     PairKey gone = key(records[i].a, records[i].b);
     recordIndex.erase(gone.lo, gone.hi);
     if (i + 1 != records.size()) {
@@ -163,48 +174,45 @@ void PhysicsSystem::Impl::dispatch() {
     }
     records.pop_back();
   }
-
-  // Handlers may change the world freely: they see a snapshot, and every target is re-checked.
-  for (const Event& e : events) {
-    const Record& r = e.data;
-    if (r.trigger) {  // a trigger's handlers hear only the other collider
-      deliver(r.a, r.b, e.kind, true, nullptr);
-      deliver(r.b, r.a, e.kind, true, nullptr);
-      continue;
-    }
-    Collision seen;
-    seen.relativeVelocity = r.relativeVelocity;
-    seen.normal = r.normal;
-    seen.contactCount = r.count;
-    for (int p = 0; p < r.count; ++p) seen.contacts[p] = r.points[p];
-    deliver(r.a, r.b, e.kind, false, &seen);
-    seen.relativeVelocity = -r.relativeVelocity;
-    seen.normal = -r.normal;
-    for (int p = 0; p < r.count; ++p) seen.contacts[p].normal = -r.points[p].normal;
-    deliver(r.b, r.a, e.kind, false, &seen);
-  }
 }
 
-void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision* seen) {
-  Collider* me = colliderHandles.get(own);
-  Collider* them = colliderHandles.get(other);
-  if (!me || !them) return;
-  if (kind != EventKind::Exit && !me->isActiveAndEnabled()) return;
-  if (!(listenersOf(*me) & hooksFor(kind, trigger))) return;
-  if (trigger) {
-    tell(*me, own, other, kind, true, [them](Component& c, EventKind k) {
+void PhysicsSystem::Impl::deliver(const Record& r, bool sideB) {
+  const uint64_t own = sideB ? r.b : r.a;
+  const uint64_t other = sideB ? r.a : r.b;
+  Collider* me;
+  Collider* them;
+  uint16_t hooks;
+  if (runtime.stampsIssued() == r.cachedAt) [[likely]] {
+    me = sideB ? r.colliderB : r.colliderA;
+    them = sideB ? r.colliderA : r.colliderB;
+    hooks = sideB ? r.hooksB : r.hooksA;
+  } else {
+    me = colliderHandles.get(own);
+    them = colliderHandles.get(other);
+    if (!me || !them) return;
+    hooks = listenersOf(*me);
+  }
+  if (!(hooks & hooksFor(r.kind, r.trigger))) return;
+  if (r.kind != EventKind::Exit && !me->isActiveAndEnabled()) return;
+  if (r.trigger) {  // a trigger's handlers hear only the other collider
+    tell(*me, r, own, other, [them](Component& c, EventKind k) {
       if (k == EventKind::Enter) c.onTriggerEnter(*them);
       else if (k == EventKind::Stay) c.onTriggerStay(*them);
       else c.onTriggerExit(*them);
     });
     return;
   }
-  Collision hit = *seen;
+  Collision hit;
   hit.collider = them;
   hit.body = them->body_;
   hit.ownCollider = me;
   hit.ownBody = me->body_;
-  tell(*me, own, other, kind, false, [&hit](Component& c, EventKind k) {
+  const float sign = sideB ? -1.0f : 1.0f;
+  hit.relativeVelocity = r.relativeVelocity * sign;
+  hit.normal = r.normal * sign;
+  hit.contactCount = r.count;
+  for (int p = 0; p < r.count; ++p) hit.contacts[p] = {r.points[p].point, r.points[p].normal * sign, r.points[p].separation};
+  tell(*me, r, own, other, [&hit](Component& c, EventKind k) {
     if (k == EventKind::Enter) c.onCollisionEnter(hit);
     else if (k == EventKind::Stay) c.onCollisionStay(hit);
     else c.onCollisionExit(hit);
@@ -212,21 +220,22 @@ void PhysicsSystem::Impl::deliver(uint64_t own, uint64_t other, EventKind kind, 
 }
 
 template <class Hear>
-void PhysicsSystem::Impl::tell(Collider& me, uint64_t own, uint64_t other, EventKind kind, bool trigger, Hear&& hear) {
+void PhysicsSystem::Impl::tell(Collider& me, const Record& r, uint64_t own, uint64_t other, Hear&& hear) {
   auto pass = [&](EventKind k) {
-    const uint16_t bit = hooksFor(k, trigger);
+    const uint16_t bit = hooksFor(k, r.trigger);
     // By index over a copy's length: a handler adding a component rebuilds the list only on the next lookup.
     const size_t n = me.listeners_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = me.listeners_[i];
       if (!(c->hooks() & bit) || c->destroyed() || !c->isActiveAndEnabled()) continue;
       hear(*c, k);
-      // The handler may have removed either side.
-      if (!colliderHandles.get(own) || !colliderHandles.get(other)) return false;
+      // The handler may have removed either side; it cannot have without issuing a stamp.
+      if (runtime.stampsIssued() != r.cachedAt && (!colliderHandles.get(own) || !colliderHandles.get(other)))
+        return false;
     }
     return true;
   };
-  if (kind != EventKind::EnterExit) pass(kind);
+  if (r.kind != EventKind::EnterExit) pass(r.kind);
   else if (pass(EventKind::Enter)) pass(EventKind::Exit);
 }
 

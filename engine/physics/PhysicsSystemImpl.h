@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/Registry.h"
+#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/CollisionMatrix.h"
@@ -67,10 +68,18 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   std::vector<Joint*> joints;        // enabled: simulated or waiting for their bodies
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
 
+  enum class EventKind : uint8_t { Enter, Stay, Exit, EnterExit };
   struct Record {
     uint64_t a = 0, b = 0;  // collider handles of the contact's fixture A and B
     b2Contact* contact = nullptr;  // null once the contact ended
+    // The two colliders and the contact hooks their listeners override, as of the runtime
+    // stamp `cachedAt`: while no stamp is issued, no collider or component list changed.
+    Collider* colliderA = nullptr;
+    Collider* colliderB = nullptr;
+    uint64_t cachedAt = 0;
+    uint16_t hooksA = 0, hooksB = 0;
     bool trigger = false, isNew = true, ended = false;
+    EventKind kind = EventKind::Enter;  // what the current dispatch delivers
     Vec2 relativeVelocity;  // B's velocity minus A's when it began
     Vec2 normal;            // A toward B
     int count = 0;
@@ -81,14 +90,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   };
   std::vector<Record> records;
   PairIndex recordIndex{8192};  // kept under half full: a 40-fighter brawl touches about 2600 pairs
-
-  enum class EventKind : uint8_t { Enter, Stay, Exit, EnterExit };
-  struct Event {
-    Record data;
-    EventKind kind;
-  };
-  std::vector<Event> events;
-  std::vector<size_t> ended;
+  std::vector<uint32_t> heard;  // records someone listens to in the current dispatch
+  std::vector<uint32_t> ended;
 
   // The frame of the parent whose children afterStep is writing (see there).
   const Transform* frameOf = nullptr;
@@ -127,15 +130,24 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   void afterStep();
   void checkBreaks();
   void dispatch();
+  // A collider's contacts may be heard by other components now: cached pairs are taken again.
+  void listenersMayChange();
+  void recache(Record& r, uint64_t now);
   // The contact hooks the collider's listeners override (the cache is refreshed when stale).
   uint16_t listenersOf(Collider& c);
   uint16_t relistListeners(Collider& c, SceneObject* bodyObject, uint64_t bodyStamp);
-  static uint16_t hooksFor(EventKind kind, bool trigger);
-  // `seen` is null for a trigger.
-  void deliver(uint64_t own, uint64_t other, EventKind kind, bool trigger, const Collision* seen);
+  static constexpr uint16_t hooksFor(EventKind kind, bool trigger) {
+    static_assert(hook::TriggerEnter == hook::CollisionEnter << 3 && hook::TriggerStay == hook::CollisionStay << 3 &&
+                  hook::TriggerExit == hook::CollisionExit << 3);
+    constexpr uint16_t collision[] = {hook::CollisionEnter, hook::CollisionStay, hook::CollisionExit,
+                                      hook::CollisionEnter | hook::CollisionExit};
+    return static_cast<uint16_t>(collision[static_cast<int>(kind)] << (trigger ? 3 : 0));
+  }
+  // The record's event to the listeners of side B (or A), in place.
+  void deliver(const Record& r, bool sideB);
   // Has `hear` call the hook of `kind` on each of `me`'s listeners, until a handler removes either side.
   template <class Hear>
-  void tell(Collider& me, uint64_t own, uint64_t other, EventKind kind, bool trigger, Hear&& hear);
+  void tell(Collider& me, const Record& r, uint64_t own, uint64_t other, Hear&& hear);
 
   // Box2D callbacks: they only record.
   void BeginContact(b2Contact* contact) override;

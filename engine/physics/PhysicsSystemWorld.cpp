@@ -14,7 +14,7 @@ namespace tb {
 
 PhysicsSystem::Impl::Impl(PhysicsSystem& s, Runtime& r) : self(s), runtime(r) {
   records.reserve(4096);  // a 40-fighter brawl keeps about 2600 contacts, as the index is sized for
-  events.reserve(4096);
+  heard.reserve(4096);
   ended.reserve(1024);
 }
 
@@ -307,6 +307,7 @@ void PhysicsSystem::Impl::enableCollider(Collider& c) {
     rb->colliders_.push_back(&c);
     rb->applyMassData();
   }
+  listenersMayChange();  // its body, and so the body object's listeners, may be new
 }
 
 void PhysicsSystem::Impl::disableCollider(Collider& c) {
@@ -325,6 +326,7 @@ void PhysicsSystem::Impl::disableCollider(Collider& c) {
   }
   c.body_ = nullptr;
   colliders.erase(std::find(colliders.begin(), colliders.end(), &c));
+  listenersMayChange();
 }
 
 void PhysicsSystem::Impl::rebuildCollider(Collider& c) {
@@ -341,6 +343,7 @@ void PhysicsSystem::Impl::forgetCollider(Collider& c) {
   colliderHandles.remove(c.handle_);
   c.handle_ = 0;
   c.system_ = nullptr;
+  listenersMayChange();  // contacts may still name it
 }
 
 void PhysicsSystem::Impl::refilter(Collider& c) {

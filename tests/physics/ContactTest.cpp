@@ -1,6 +1,7 @@
 #include "tests/physics/PhysicsFixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace tb::test {
 namespace {
@@ -180,6 +181,120 @@ TEST_F(Contacts, ContactsOfADestroyedObjectEndForTheOtherSide) {
   steps(3);
   EXPECT_EQ(floorRec->count("stay"), stays);
   EXPECT_EQ(physics->contactRecordCount(), 0u);
+}
+
+// Counts the stays it hears into a count that outlives it; `then` runs after each one.
+class StayTally : public Behaviour {
+ public:
+  int* stays = nullptr;
+  std::function<void()> then;
+  void onCollisionStay(Collision&) override { heard(); }
+  void onTriggerStay(Collider&) override { heard(); }
+
+ private:
+  void heard() {
+    ++*stays;
+    if (then) then();
+  }
+};
+
+TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
+  // A fighter's body at the root with its foot as a child collider, touching a floor or
+  // floating in a trigger zone; the change comes after five steps of contact.
+  struct Scene {
+    SceneObject *root, *foot, *zone, *other;  // `other`: a body without colliders of its own
+    ContactRecorder *atRoot, *atFoot, *atZone;
+    StayTally* spare;  // on the foot
+    int spareStays = 0, addedStays = 0;
+    StayTally* add(SceneObject* o) {
+      auto* t = o->addComponent<StayTally>();
+      t->stays = &addedStays;
+      return t;
+    }
+  };
+  enum class Change {
+    AddOnCollider, AddOnBody, AddFromHandler, DestroyListener, DisableListener,
+    DisableCollider, HandlerDisablesOther, FootMovesToAnotherBody
+  };
+  struct Case {
+    const char* name;
+    Change change;
+    // Over the five steps after the change:
+    int added, spare, atRoot, atFoot;  // stays heard (the first three by listeners that stayed)
+    int footExits, zoneExits;
+  };
+  const Case cases[] = {
+      {"listener added on the collider's object", Change::AddOnCollider, 5, 5, 5, 5, 0, 0},
+      {"listener added on the body's object", Change::AddOnBody, 5, 5, 5, 5, 0, 0},
+      // Added during the first step's delivery to the foot, so it hears from the second.
+      {"listener added by a stay handler", Change::AddFromHandler, 4, 5, 5, 5, 0, 0},
+      {"listener destroyed", Change::DestroyListener, 0, 0, 5, 5, 0, 0},
+      {"listener disabled", Change::DisableListener, 0, 0, 5, 5, 0, 0},
+      {"foot collider disabled", Change::DisableCollider, 0, 0, 0, 0, 1, 1},
+      {"stay handler disables the zone's collider", Change::HandlerDisablesOther, 0, 1, 1, 1, 1, 1},
+      // The old body's object stops hearing the foot once the foot moves with another body.
+      {"the foot moved under another body", Change::FootMovesToAnotherBody, 0, 5, 0, 5, 0, 0},
+  };
+  for (bool trigger : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (trigger ? " (trigger)" : " (collision)"));
+      TestWorld w{50.0};
+      if (!w.runtime().system<PhysicsSystem>()) w.runtime().addSystem(std::make_unique<PhysicsSystem>(w.runtime()));
+      Scene s;
+      s.zone = w.create("Zone");
+      s.zone->transform().setPosition({0, -0.5f, 0});
+      s.zone->addComponent<BoxCollider>()->setSize({20, 1});
+      s.zone->getComponent<BoxCollider>()->setTrigger(trigger);
+      s.root = w.create("Fighter");
+      s.root->transform().setPosition({0, trigger ? -0.5f : 0.5f, 0});
+      s.root->addComponent<RigidBody>()->setGravityScale(trigger ? 0.0f : 1.0f);
+      s.foot = w.create("Foot", s.root);
+      s.other = w.create("Other");
+      s.other->transform().setPosition(s.root->transform().position());
+      s.other->addComponent<RigidBody>()->setGravityScale(0);
+      s.foot->addComponent<BoxCollider>()->setSize({1, 1});
+      s.atRoot = s.root->addComponent<ContactRecorder>();
+      s.atFoot = s.foot->addComponent<ContactRecorder>();
+      s.atZone = s.zone->addComponent<ContactRecorder>();
+      s.spare = s.foot->addComponent<StayTally>();
+      s.spare->stays = &s.spareStays;
+      w.step(5);
+      const std::string stay = trigger ? "trigger-stay" : "stay", exit = trigger ? "trigger-exit" : "exit";
+      ASSERT_EQ(s.atFoot->count(stay), 4) << ::testing::PrintToString(s.atFoot->log);
+
+      switch (c.change) {
+        case Change::AddOnCollider: s.add(s.foot); break;
+        case Change::AddOnBody: s.add(s.root); break;
+        case Change::AddFromHandler:
+          s.spare->then = [&s] {
+            s.add(s.root);
+            s.spare->then = nullptr;
+          };
+          break;
+        case Change::DestroyListener: w.runtime().destroy(s.spare); break;
+        case Change::DisableListener: s.spare->setEnabled(false); break;
+        case Change::DisableCollider: s.foot->getComponent<BoxCollider>()->setEnabled(false); break;
+        case Change::HandlerDisablesOther:
+          s.spare->then = [&s] { s.zone->getComponent<BoxCollider>()->setEnabled(false); };
+          break;
+        case Change::FootMovesToAnotherBody:
+          s.root->getComponent<RigidBody>()->setGravityScale(0);  // the root keeps still without its foot
+          s.other->getComponent<RigidBody>()->setGravityScale(trigger ? 0.0f : 1.0f);
+          s.foot->transform().setParent(&s.other->transform());
+          break;
+      }
+      const int spareBefore = s.spareStays, rootBefore = s.atRoot->count(stay), footBefore = s.atFoot->count(stay);
+      w.step(5);
+      EXPECT_EQ(s.addedStays, c.added);
+      EXPECT_EQ(s.spareStays - spareBefore, c.spare);
+      EXPECT_EQ(s.atRoot->count(stay) - rootBefore, c.atRoot) << ::testing::PrintToString(s.atRoot->log);
+      EXPECT_EQ(s.atFoot->count(stay) - footBefore, c.atFoot) << ::testing::PrintToString(s.atFoot->log);
+      EXPECT_EQ(s.atFoot->count(exit), c.footExits);
+      EXPECT_EQ(s.atZone->count(exit), c.zoneExits);
+      // The zone hears what the foot hears, unless its side stopped first.
+      if (c.change != Change::HandlerDisablesOther) EXPECT_EQ(s.atZone->count(stay), s.atFoot->count(stay));
+    }
+  }
 }
 
 }  // namespace
