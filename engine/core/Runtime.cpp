@@ -48,6 +48,7 @@ Runtime::~Runtime() {
   while (!systems_.empty()) {
     std::unique_ptr<System> last = std::move(systems_.back());
     systems_.pop_back();
+    systemLookups_.clear();
   }
   gCurrent = previous_;
 }
@@ -197,7 +198,7 @@ size_t Runtime::hookListSize(uint16_t frameHook) const {
 SceneObject* Runtime::createDetached(std::string name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this));
   obj->name = std::move(name);
-  obj->componentsStamp_ = newStamp();
+  obj->componentsStamp_ = obj->treeStamp_ = newStamp();
   SceneObject* raw = obj.get();
   objects_.push_back(std::move(obj));
   return raw;
@@ -225,6 +226,7 @@ void Runtime::attach(std::span<SceneObject* const> roots, SceneObject* parent) {
     if (parent) root->transform().setParent(&parent->transform(), false);
     setInScene(root, true);
     if (!root->parent()) roots_.push_back(root);
+    treeChanged(*root);
     root->activeInHierarchy_ = false;
   }
   std::vector<SceneObject*> list;
@@ -297,7 +299,13 @@ void Runtime::objectActiveChanged(SceneObject& o) {
     deactivateTree(&o);
 }
 
+void Runtime::treeChanged(SceneObject& o) {
+  const uint64_t stamp = newStamp();
+  for (SceneObject* p = &o; p; p = p->parent()) p->treeStamp_ = stamp;
+}
+
 void Runtime::hierarchyChanged(SceneObject& o) {
+  treeChanged(o);
   if (!o.inScene_) return;
   auto it = std::find(roots_.begin(), roots_.end(), &o);
   if (o.parent() && it != roots_.end()) roots_.erase(it);
@@ -309,6 +317,7 @@ void Runtime::hierarchyChanged(SceneObject& o) {
 // trees work above the part of the caller, which reads its own part by index.
 void Runtime::activateTree(SceneObject* root) {
   // Flags first for the whole subtree, then hooks in tree order, as hooks may look around.
+  treeChanged(*root);
   const size_t base = scratchObjects_.size();
   markActive(root, scratchObjects_);
   enableActivated(scratchObjects_, base, scratchObjects_.size());
@@ -319,6 +328,7 @@ void Runtime::markActive(SceneObject* o, std::vector<SceneObject*>& list) {
   bool parentActive = !o->parent() || o->parent()->activeInHierarchy_;
   if (!o->activeSelf_ || !parentActive || o->activeInHierarchy_ || o->freed_) return;
   o->activeInHierarchy_ = true;
+  o->treeStamp_ = newStamp();
   list.push_back(o);
   for (Transform* t : o->transform().children()) markActive(&t->object(), list);
 }
@@ -336,12 +346,14 @@ void Runtime::enableActivated(const std::vector<SceneObject*>& list, size_t from
 void Runtime::markInactive(SceneObject* o) {
   if (o->activeInHierarchy_) {
     o->activeInHierarchy_ = false;
+    o->treeStamp_ = newStamp();
     scratchObjects_.push_back(o);
   }
   for (Transform* t : o->transform().children()) markInactive(&t->object());
 }
 
 void Runtime::deactivateTree(SceneObject* root) {
+  treeChanged(*root);
   const size_t base = scratchObjects_.size();
   markInactive(root);
   for (size_t k = base, end = scratchObjects_.size(); k < end; ++k) {
@@ -375,12 +387,14 @@ void Runtime::destroy(SceneObject* object, float delaySeconds) {
     return;
   }
   object->destroyed_ = true;
+  treeChanged(*object);
   destroyQueue_.push_back(object);
 }
 
 void Runtime::destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  treeChanged(*component->object_);
   componentDestroyQueue_.push_back(component);
 }
 
@@ -425,6 +439,7 @@ void Runtime::destroyComponentNow(Component& c) {
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
   o->componentsStamp_ = newStamp();
+  treeChanged(*o);
 }
 
 void Runtime::destroyNow(SceneObject* o) {
@@ -439,6 +454,7 @@ void Runtime::destroyNow(SceneObject* o) {
   for (size_t k = base; k < end; ++k) {
     SceneObject* x = scratchObjects_[k];
     x->destroyed_ = true;
+    x->treeStamp_ = newStamp();
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
       // One still waiting in the removal queue has not heard onDestroy either.
@@ -450,6 +466,7 @@ void Runtime::destroyNow(SceneObject* o) {
     stopRoutinesOfObject(*x);
   }
   scratchObjects_.resize(base);
+  treeChanged(*o);
   freeObject(o);
 }
 
@@ -464,6 +481,7 @@ void Runtime::freeObject(SceneObject* o) {
     if (c && c->object_ == o) c = nullptr;
   std::erase(startQueue_, nullptr);
   if (o->parent()) {
+    treeChanged(*o->parent());
     auto& sib = const_cast<std::vector<Transform*>&>(o->parent()->transform().children());
     [[maybe_unused]] const size_t removed = std::erase(sib, &o->transform());
     assert(removed == 1 && "a child missing from its parent's list");

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -76,13 +77,20 @@ class Runtime {
   T* addSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
     systems_.push_back(std::move(system));
+    systemLookups_.clear();
     return raw;
   }
+  // Remembered per type until the systems change: widgets and scripts ask every frame.
   template <class T>
   T* system() const {
+    const std::type_info* type = &typeid(T);
+    for (const SystemLookup& l : systemLookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    systemLookups_.push_back({type, found});
+    return found;
   }
 
   // Scenes. A load replaces the scene at the end of the frame.
@@ -125,6 +133,8 @@ class Runtime {
   void behaviourEnabledChanged(Component& c);
   void objectActiveChanged(SceneObject& o);
   void hierarchyChanged(SceneObject& o);
+  // A new tree stamp for the object and each ancestor (SceneObject::treeStamp).
+  void treeChanged(SceneObject& o);
   uint64_t resumePass() const { return resumePass_; }
   // A number never handed out before by this runtime.
   uint64_t newStamp() { return nextOrder_++; }
@@ -198,6 +208,11 @@ class Runtime {
   std::vector<Component*> startQueue_;
   std::vector<Component*> snapshot_;
   std::vector<std::unique_ptr<System>> systems_;
+  struct SystemLookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<SystemLookup> systemLookups_;
   std::vector<RoutineEntry> routines_;
   std::vector<InvokeEntry> invokes_;
   std::vector<DelayedDestroy> delayedDestroys_;

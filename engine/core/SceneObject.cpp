@@ -17,6 +17,7 @@ void SceneObject::setLayer(int layer) { layer_ = layer; }
 void SceneObject::setActive(bool active) {
   if (active == activeSelf_) return;
   activeSelf_ = active;
+  runtime_->treeChanged(*this);
   runtime_->objectActiveChanged(*this);
 }
 
@@ -26,6 +27,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
   if (!c->type_) c->type_ = ComponentRegistry::instance().find(std::type_index(typeid(*c)));
   components_.push_back(std::move(component));
   componentsStamp_ = runtime_->newStamp();
+  runtime_->treeChanged(*this);
   runtime_->componentAdded(*c);
   return c;
 }

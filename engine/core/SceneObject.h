@@ -108,6 +108,10 @@ class SceneObject : public Tracked {
   // Changes whenever a component is added to or removed from this object; never repeats
   // within a runtime, so a cache keyed by it cannot mistake a new object for an old one.
   uint64_t componentsStamp() const { return componentsStamp_; }
+  // Changes whenever the shape of this object's tree changes: an object in it activated or
+  // deactivated, a child added, removed or moved among its siblings, a component added,
+  // removed or marked destroyed. Caches of what a tree holds key on it; never repeats either.
+  uint64_t treeStamp() const { return treeStamp_; }
 
  private:
   friend class Runtime;
@@ -118,6 +122,7 @@ class SceneObject : public Tracked {
   Runtime* runtime_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsStamp_ = 0;
+  uint64_t treeStamp_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once the object is in the scene and active

@@ -115,6 +115,7 @@ void Transform::setSiblingIndex(int index) {
   auto at = std::find(s.begin(), s.end(), this);
   assert(at != s.end() && "a child missing from its parent's list");
   s.erase(at);
+  owner_.runtime().treeChanged(parent_->object());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
 }
@@ -130,6 +131,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     auto at = std::find(s.begin(), s.end(), this);
     assert(at != s.end() && "a child missing from its parent's list");
     s.erase(at);
+    owner_.runtime().treeChanged(parent_->object());
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);

@@ -31,8 +31,11 @@ const std::vector<AnimationKey>* Animator::builtinClip(const std::string& name) 
 const std::vector<AnimationKey>& Animator::activeKeys() const {
   static const std::vector<AnimationKey> none;
   if (!keys.empty()) return keys;
-  const auto* b = builtinClip(clip);
-  return b ? *b : none;
+  if (clip != resolvedClip_) {
+    resolvedClip_ = clip;
+    resolved_ = builtinClip(clip);
+  }
+  return resolved_ ? *resolved_ : none;
 }
 
 float Animator::clipLength() const {
@@ -60,7 +63,7 @@ void Animator::applyAt(float t) {
   Transform& tr = transform();
   tr.setLocalScale({restScale_.x * k.scale.x, restScale_.y * k.scale.y, restScale_.z});
   tr.setLocalPosition(restPosition_ + Vec3{k.offset.x * offsetScale, k.offset.y * offsetScale, 0});
-  setFadeAlphaInTree(object(), k.alpha);
+  fades_.set(object(), k.alpha);
 }
 
 void Animator::rebind() {

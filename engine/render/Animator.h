@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Fadable.h"
 
 namespace tb {
 
@@ -57,6 +58,9 @@ class Animator : public Behaviour {
   bool bound_ = false;
   bool playing_ = false;
   float time_ = 0;
+  FadeTree fades_;
+  mutable std::string resolvedClip_;  // the clip name `resolved_` was looked up for
+  mutable const std::vector<AnimationKey>* resolved_ = nullptr;
 };
 
 }  // namespace tb

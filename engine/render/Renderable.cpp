@@ -44,10 +44,22 @@ Renderable::~Renderable() {
 
 const std::vector<Renderable*>& Renderable::all() { return registry().list; }
 
-void setFadeAlphaInTree(SceneObject& object, float alpha) {
+static void collectFadables(const SceneObject& object, std::vector<Fadable*>& out) {
   for (auto& c : object.components())
-    if (auto* f = componentCast<Fadable>(c.get()); f && !c->destroyed()) f->setFadeAlpha(alpha);
-  for (Transform* child : object.transform().children()) setFadeAlphaInTree(child->object(), alpha);
+    if (auto* f = componentCast<Fadable>(c.get()); f && !c->destroyed()) out.push_back(f);
+  for (Transform* child : object.transform().children()) collectFadables(child->object(), out);
+}
+
+void setFadeAlphaInTree(SceneObject& object, float alpha) { FadeTree().set(object, alpha); }
+
+void FadeTree::set(SceneObject& object, float alpha) {
+  if (object_ != &object || stamp_ != object.treeStamp()) {
+    fadables_.clear();
+    collectFadables(object, fadables_);
+    object_ = &object;
+    stamp_ = object.treeStamp();
+  }
+  for (Fadable* f : fadables_) f->setFadeAlpha(alpha);
 }
 
 static const Fadable* firstFadable(const SceneObject& object) {

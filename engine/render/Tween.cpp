@@ -39,7 +39,7 @@ void Tween::apply(float e) {
     case Kind::Move: t.setLocalPosition(v); break;
     case Kind::Scale: t.setLocalScale(v); break;
     case Kind::Rotate: t.setLocalRotation(v.x); break;
-    case Kind::Fade: setFadeAlphaInTree(object(), v.x); break;
+    case Kind::Fade: fades_.set(object(), v.x); break;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Easing.h"
+#include "engine/render/Fadable.h"
 
 namespace tb {
 
@@ -79,6 +80,7 @@ class Tween : public Behaviour {
   bool playing_ = false;
   bool forward_ = true;
   bool fromCode_ = false;
+  FadeTree fades_;
 };
 
 }  // namespace tb

@@ -145,27 +145,34 @@ void Canvas::fitScreen(Vec2 screen) {
 
 void Canvas::layout() {
   fitScreen(Screen::size());
-  sliders_.clear();
-  rects_.clear();
-  selectables_.clear();
-  collectLayout(object());
+  if (collectedAt_ != object().treeStamp()) {
+    sliders_.clear();
+    rects_.clear();
+    selectables_.clear();
+    collectLayout(object(), nullptr);
+    collectedAt_ = object().treeStamp();
+  }
   for (Slider* s : sliders_) s->updateVisuals();
   // Parents come first in the list, so each one is current before its children read it.
-  for (RectTransform* r : rects_)
-    if (&r->object() == &object()) r->sync();
-    else r->syncUnder(r->parentRect());
+  for (const Laid& l : rects_)
+    if (&l.rect->object() == &object()) l.rect->sync();
+    else l.rect->syncUnder(l.parent);
   for (Selectable* s : selectables_) s->applyLook();
 }
 
-void Canvas::collectLayout(const SceneObject& o) {
+void Canvas::collectLayout(const SceneObject& o, const RectTransform* parentRect) {
   if (!o.activeInHierarchy()) return;
+  const RectTransform* own = nullptr;
   for (auto& c : o.components()) {
     if (c->destroyed()) continue;
     if (auto* s = componentCast<Slider>(c.get())) sliders_.push_back(s);
-    if (auto* r = componentCast<RectTransform>(c.get())) rects_.push_back(r);
+    if (auto* r = componentCast<RectTransform>(c.get())) {
+      rects_.push_back({r, parentRect});
+      if (!own) own = r;
+    }
     if (auto* s = componentCast<Selectable>(c.get())) selectables_.push_back(s);
   }
-  for (Transform* child : o.transform().children()) collectLayout(child->object());
+  for (Transform* child : o.transform().children()) collectLayout(child->object(), own);
 }
 
 void Canvas::draw(Painter& p) {

@@ -37,6 +37,8 @@ class Canvas : public Renderable {
   void fitScreen(Vec2 screenPixels);
   // Fits the screen, moves slider fills and handles to their values, re-anchors every
   // rectangle and applies the widgets' looks: what the frame's input and drawing expect.
+  // The tree is walked again only when its shape changed (SceneObject::treeStamp); a
+  // rectangle whose inputs did not change is only compared.
   void layout();
 
   void draw(Painter& painter) override;
@@ -56,12 +58,18 @@ class Canvas : public Renderable {
 
  private:
   // The active tree's sliders, rectangles and selectables, parents first, into the lists below.
-  void collectLayout(const SceneObject& o);
+  void collectLayout(const SceneObject& o, const RectTransform* parentRect);
 
   float scale_ = 1;
-  std::vector<Slider*> sliders_;  // layout's lists, kept for their storage
-  std::vector<RectTransform*> rects_;
+  struct Laid {
+    RectTransform* rect;
+    const RectTransform* parent;  // the parent object's rectangle, if it has one
+  };
+  // Layout's lists, good while the tree stamp they were collected at holds.
+  std::vector<Slider*> sliders_;
+  std::vector<Laid> rects_;
   std::vector<Selectable*> selectables_;
+  uint64_t collectedAt_ = 0;
 };
 
 }  // namespace tb

@@ -40,14 +40,6 @@ void RectTransform::setSize(Vec2 s) {
   sizeDelta = s - Vec2::scale(anchorMax - anchorMin, parentSize);
 }
 
-Vec2 RectTransform::anchorReference(const RectTransform* parent) const {
-  if (!parent) return {};
-  Vec2 ps = parent->size();
-  Vec2 parentMin = -Vec2::scale(parent->pivot, ps);
-  Vec2 anchor = anchorMin + Vec2::scale(anchorMax - anchorMin, pivot);
-  return parentMin + Vec2::scale(ps, anchor);
-}
-
 void RectTransform::sync() const {
   const RectTransform* parent = parentRect();
   if (parent) parent->sync();  // positions above must be current before this one is read
@@ -55,7 +47,15 @@ void RectTransform::sync() const {
 }
 
 void RectTransform::syncUnder(const RectTransform* parent) const {
-  Vec2 ref = anchorReference(parent);
+  const Inputs in{anchorMin, anchorMax, pivot, sizeDelta, parent ? parent->size_ : Vec2{}, parent ? parent->pivot : Vec2{}};
+  if (laidOut_ && parent == referenceParent_ && in == synced_) return;
+  synced_ = in;
+  size_ = Vec2::scale(anchorMax - anchorMin, in.parentSize) + sizeDelta;
+  Vec2 ref{};
+  if (parent) {
+    Vec2 anchor = anchorMin + Vec2::scale(anchorMax - anchorMin, pivot);
+    ref = Vec2::scale(in.parentSize, anchor) - Vec2::scale(in.parentPivot, in.parentSize);
+  }
   Transform& t = transform();
   Vec3 lp = t.localPosition();
   if (!laidOut_) {
@@ -93,9 +93,11 @@ Rect RectTransform::rect() const {
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
+Rect RectTransform::syncedRect() const { return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y}; }
+
 std::array<Vec2, 4> RectTransform::worldCorners() const {
   sync();
-  Rect r = rect();
+  Rect r = syncedRect();
   const Transform& t = transform();
   return {t.transformPoint({r.x, r.y}), t.transformPoint({r.x, r.y + r.height}),
           t.transformPoint({r.x + r.width, r.y + r.height}), t.transformPoint({r.x + r.width, r.y})};
@@ -105,7 +107,7 @@ bool RectTransform::containsWorldPoint(Vec2 world) const {
   sync();
   Vec3 s = transform().lossyScale();
   if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;  // scaled to nothing
-  return rect().contains(transform().inverseTransformPoint(world));
+  return syncedRect().contains(transform().inverseTransformPoint(world));
 }
 
 }  // namespace tb

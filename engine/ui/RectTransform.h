@@ -51,12 +51,21 @@ class RectTransform : public Component {
   // Re-anchors after a change of the parent's size or of the anchors or pivot (done by the UI each frame).
   void sync() const;
   // sync() when the parent's rectangle is current already (a layout going parents first).
+  // When neither this rectangle's fields nor the parent's size and pivot changed since the
+  // last sync, nothing can have moved, and it returns after comparing them.
   void syncUnder(const RectTransform* parent) const;
 
  private:
-  Vec2 anchorReference(const RectTransform* parent) const;  // the anchor point, relative to the parent's pivot
+  // What the anchor point and the size follow; a sync with equal inputs changes nothing.
+  struct Inputs {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, parentSize, parentPivot;
+    bool operator==(const Inputs&) const = default;
+  };
+  Rect syncedRect() const;  // rect() right after a sync, from the size it found
   mutable bool laidOut_ = false;
-  mutable Vec2 reference_{};
+  mutable Vec2 reference_{};  // the anchor point, relative to the parent's pivot
+  mutable Vec2 size_{};
+  mutable Inputs synced_{};
   mutable const RectTransform* referenceParent_ = nullptr;
   mutable std::optional<Vec2> pendingAnchored_;
 };

@@ -32,6 +32,7 @@ FightMeter::~FightMeter() {
 void FightMeter::sceneLoaded() {
   platforms_.clear();
   fighters_.clear();
+  scans_.clear();
   fightStart_ = wonAt_ = lostAt_ = -1;
   for (BoxCollider* box : runtime_.findAllOfType<BoxCollider>())
     if (box->object().tag == "platform" && !box->isTrigger()) platforms_.emplace_back(box);
@@ -75,17 +76,26 @@ void FightMeter::pollInput() {
   if (BadLogic::lose && lostAt_ < 0) lostAt_ = Time::realtime;
   const bool fighting = Time::delta > 0 && !BadLogic::win && !BadLogic::lose;
   if (fighting && fightStart_ < 0) fightStart_ = Time::realtime - Time::unscaledDelta;
-  scratch_.clear();
-  for (SceneObject* root : runtime_.roots()) root->getComponentsInChildren<HealthScript>(scratch_);
-  for (HealthScript* health : scratch_) {
-    const SceneObject* chest = health->object().findChild(Limb::Chest);
-    if (!chest) continue;
-    Fighter& f = fighter(*health);
-    f.dame = health->dame;
-    if (!fighting || health->deathed) continue;
-    ++f.samples;
-    if (clearance(chest->transform().position().xy()) > f.height) ++f.airborne;
+  const auto& roots = runtime_.roots();
+  scans_.resize(roots.size());
+  for (size_t i = 0; i < roots.size(); ++i) {
+    RootScan& scan = scans_[i];
+    if (scan.root == roots[i] && scan.stamp == roots[i]->treeStamp()) continue;
+    scan.root = roots[i];
+    scan.stamp = roots[i]->treeStamp();
+    scan.healths.clear();
+    roots[i]->getComponentsInChildren<HealthScript>(scan.healths);
   }
+  for (const RootScan& scan : scans_)
+    for (HealthScript* health : scan.healths) {
+      const SceneObject* chest = health->object().findChild(Limb::Chest);
+      if (!chest) continue;
+      Fighter& f = fighter(*health);
+      f.dame = health->dame;
+      if (!fighting || health->deathed) continue;
+      ++f.samples;
+      if (clearance(chest->transform().position().xy()) > f.height) ++f.airborne;
+    }
 }
 
 nlohmann::json FightMeter::summary() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 namespace tb {
 class Runtime;
+class SceneObject;
 class BoxCollider;
 }  // namespace tb
 class HealthScript;
@@ -41,6 +43,12 @@ class FightMeter : public tb::System {
   tb::Runtime& runtime_;
   std::vector<tb::Ref<tb::BoxCollider>> platforms_;
   std::vector<Fighter> fighters_;
-  std::vector<HealthScript*> scratch_;
+  // The health scripts under each root of the scene, found again when the root's tree changed.
+  struct RootScan {
+    const tb::SceneObject* root = nullptr;
+    uint64_t stamp = 0;
+    std::vector<HealthScript*> healths;
+  };
+  std::vector<RootScan> scans_;
   double fightStart_ = -1, wonAt_ = -1, lostAt_ = -1;
 };

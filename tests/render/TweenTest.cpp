@@ -118,6 +118,27 @@ TEST_F(TweenTest, CustomCurveReplacesTheEasing) {
   EXPECT_EQ(t->evaluate(1.0f), 0.0f);
 }
 
+// A fade keeps to the tree as it is in each frame: a child added joins in, a child gone or
+// moved away is left alone.
+TEST_F(TweenTest, AFadeFollowsTheTreeAsItChanges) {
+  auto sprite = [&](const char* name, SceneObject* parent) { return world.create(name, parent)->addComponent<SpriteRenderer>(); };
+  SpriteRenderer* kept = sprite("Kept", object);
+  sprite("Gone", object);
+  SpriteRenderer* leaving = sprite("Leaving", object);
+  Tween::fade(*object, 0, 1.0f, Ease::Linear);
+  world.step(10);
+  ASSERT_LT(kept->opacity, 1.0f);
+  ASSERT_EQ(leaving->opacity, kept->opacity);
+  world.runtime().destroy(object->findChild("Gone"));
+  leaving->transform().setParent(nullptr);
+  const float left = leaving->opacity;
+  SpriteRenderer* late = sprite("Late", object);
+  world.step(10);
+  EXPECT_LT(kept->opacity, left);
+  EXPECT_EQ(late->opacity, kept->opacity);
+  EXPECT_EQ(leaving->opacity, left);
+}
+
 TEST_F(TweenTest, DestroyingTheObjectEndsItsTweens) {
   Ref<Tween> t = Tween::move(*object, {10, 0, 0}, 1.0f);
   world.runtime().destroy(object);
