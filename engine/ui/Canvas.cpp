@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -173,6 +174,18 @@ void Canvas::collectLayout(const SceneObject& o, const RectTransform* parentRect
     if (auto* s = componentCast<Selectable>(c.get())) selectables_.push_back(s);
   }
   for (Transform* child : o.transform().children()) collectLayout(child->object(), own);
+}
+
+const std::vector<const RectTransform*>& Canvas::clippingViewports() const {
+  if (scrollRectsAt_ != object().treeStamp()) {
+    scrollRects_.clear();
+    object().getComponentsInChildren<ScrollRect>(scrollRects_);
+    scrollRectsAt_ = object().treeStamp();
+  }
+  viewports_.clear();
+  for (ScrollRect* s : scrollRects_)
+    if (s->clipContent && s->isActiveAndEnabled()) viewports_.push_back(&s->viewRect());
+  return viewports_;
 }
 
 void Canvas::draw(Painter& p) {

@@ -9,6 +9,7 @@ namespace tb {
 
 class Runtime;
 class RectTransform;
+class ScrollRect;
 class Selectable;
 class Slider;
 
@@ -46,6 +47,10 @@ class Canvas : public Renderable {
   float fadeAlpha() const override { return 1.0f; }
   void setFadeAlpha(float) override {}
 
+  // The clipping scroll views of the active tree, for UITree's walks: kept while the tree
+  // stamp holds, filtered by their current flags on each call, into storage kept for reuse.
+  const std::vector<const RectTransform*>& clippingViewports() const;
+
   // Enabled canvases of this runtime that draw on their own, bottom first.
   static std::vector<Canvas*> drawOrder(const Runtime& runtime);
   // The same into `out`, whose storage is reused from frame to frame.
@@ -70,6 +75,9 @@ class Canvas : public Renderable {
   std::vector<Laid> rects_;
   std::vector<Selectable*> selectables_;
   uint64_t collectedAt_ = 0;
+  mutable std::vector<ScrollRect*> scrollRects_;
+  mutable uint64_t scrollRectsAt_ = 0;
+  mutable std::vector<const RectTransform*> viewports_;
 };
 
 }  // namespace tb

@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/ScrollRect.h"
 
 namespace tb {
 namespace {
@@ -47,10 +46,7 @@ Rect UITree::worldBounds(const RectTransform& r) {
 }
 
 void UITree::walk(const Canvas& canvas, const Visit& visit) {
-  std::vector<const RectTransform*> viewports;
-  for (ScrollRect* s : canvas.object().getComponentsInChildren<ScrollRect>())
-    if (s->clipContent && s->isActiveAndEnabled()) viewports.push_back(&s->viewRect());
-  visitObject(canvas.object(), canvas, {}, viewports, visit);
+  visitObject(canvas.object(), canvas, {}, canvas.clippingViewports(), visit);
 }
 
 }  // namespace tb
