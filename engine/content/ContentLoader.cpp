@@ -19,16 +19,19 @@ constexpr uintmax_t kMaxFileBytes = 16u << 20;
 // Per scene or template once templates are expanded, so nesting cannot multiply the work.
 constexpr size_t kMaxObjects = 10000;
 constexpr size_t kMaxExpandedBytes = 64u << 20;
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                   "scale", "template",   "components", "children", "surviveLoads"};
+// An object's own fields first, in the order of the indices below.
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",        "active",   "position",   "rotation",
+                                   "scale",    "surviveLoads", "template", "components", "children"};
+enum { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kSurviveLoads, kObjectFields };
+const std::string kNoPath;
 
-bool isObjectKey(const std::string& k) {
-  return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), k) != std::end(kObjectKeys);
+int objectKeyIndex(std::string_view k) {
+  for (int i = 0; i < static_cast<int>(std::size(kObjectKeys)); ++i)
+    if (k == kObjectKeys[i]) return i;
+  return -1;
 }
 
 std::string escapeKey(const std::string& k) { return "/" + k; }
-
-bool isReserved(const std::string& k) { return !k.empty() && k[0] == '$'; }
 
 // The line where the text first nests deeper than `limit`, or 0; checked before parsing
 // so that a deep value costs neither stack nor time.
@@ -53,26 +56,10 @@ size_t lineTooDeep(std::string_view text, int limit) {
   return 0;
 }
 
-// "$" fields carry the loader's own bookkeeping through template merges, so content cannot write them.
-void checkReservedKeys(const Json& node, const std::string& file, const std::string& path,
-                       std::vector<ContentError>& errors) {
-  if (!node.is_object()) return;
-  auto reserved = [&](const Json& o, const std::string& at) {
-    for (auto& [k, v] : o.items())
-      if (isReserved(k)) errors.push_back({file, at + escapeKey(k), "field names starting with $ are reserved"});
-  };
-  reserved(node, path);
-  if (auto c = node.find("components"); c != node.end() && c->is_array())
-    for (size_t i = 0; i < c->size(); ++i)
-      if ((*c)[i].is_object()) reserved((*c)[i], path + "/components/" + std::to_string(i));
-  if (auto c = node.find("children"); c != node.end() && c->is_array())
-    for (size_t i = 0; i < c->size(); ++i) checkReservedKeys((*c)[i], file, path + "/children/" + std::to_string(i), errors);
-}
-
-std::string componentTypeOf(const Json& c) {
-  if (!c.is_object()) return "";
+bool hasType(const Json& c) {
+  if (!c.is_object()) return false;
   auto t = c.find("type");
-  return t != c.end() && t->is_string() ? t->get<std::string>() : "";
+  return t != c.end() && t->is_string() && !t->get_ref<const std::string&>().empty();
 }
 
 std::string nameError(const char* what, std::string_view name, const std::string& why) {
@@ -127,12 +114,12 @@ struct ContentLoader::Build : BindContext {
   std::vector<Pending> pending;
   std::string file, path;
   SceneObject* current = nullptr;
-  std::vector<std::pair<std::string, SceneObject*>> templateRoots;  // innermost last
+  std::vector<std::pair<const std::string*, SceneObject*>> templateRoots;  // by template file, innermost last
 
   // "@/" in a field written in a template file names that template's root.
   SceneObject* refRootFor(const std::string& sourceFile) const {
     for (auto it = templateRoots.rbegin(); it != templateRoots.rend(); ++it)
-      if (it->first == sourceFile) return it->second;
+      if (*it->first == sourceFile) return it->second;
     return nullptr;
   }
 
@@ -240,20 +227,7 @@ const Json* ContentLoader::objectFile(const char* folder, const char* what, std:
     errors.push_back({(dir_ / folder).lexically_normal().string(), "", nameError(what, name, why)});
     return nullptr;
   }
-  const fs::path file = contentFile(folder, name);
-  const Json* j = readFile(file, errors);
-  std::string key = file.lexically_normal().string();
-  if (!j || shapeChecked_.count(key)) return j;
-  size_t before = errors.size();
-  if (j->is_object() && j->contains("objects") && (*j)["objects"].is_array()) {
-    const Json& objects = (*j)["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) checkReservedKeys(objects[i], key, "/objects/" + std::to_string(i), errors);
-  } else if (std::string_view(folder) == "resources") {
-    checkReservedKeys(*j, key, "", errors);
-  }
-  if (errors.size() != before) return nullptr;
-  shapeChecked_.insert(std::move(key));
-  return j;
+  return readFile(contentFile(folder, name), errors);
 }
 
 const Json* ContentLoader::sceneJson(std::string_view name, std::vector<ContentError>& errors) {
@@ -334,19 +308,61 @@ std::vector<std::string> ContentLoader::sceneNames() const {
   return names;
 }
 
-bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
-                            Json& out, std::vector<ContentError>& errors) {
-  if (!node.is_object()) {
-    errors.push_back({file, path, "expected an object {\"name\": ..., ...}"});
-    return false;
-  }
-  if (++expandedObjects_ > kMaxObjects) {
-    errors.push_back({file, path, "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
-    return false;
-  }
+// Where a value was written: a content file and the JSON path of its object or component.
+struct At {
+  const std::string* file = nullptr;
+  const std::string* path = nullptr;
+};
+
+// One object once its template and every override are applied. It points into the parsed
+// files, so a template merged once is shared by every use and copied as pointers only.
+struct ContentLoader::Merged {
+  struct Value {
+    const Json* json = nullptr;
+    At at;
+  };
+  struct Override {
+    const std::string* key;
+    const Json* json;
+    At at;
+  };
+  struct Part {
+    const Json* decl;  // where the component was declared, with its type
+    std::string_view type;
+    At at;
+    std::vector<Override> overrides;  // by key
+  };
+  At at;
+  const std::string* templateFile = nullptr;  // a template's root: what "@/" written in that file names
+  Value fields[kObjectFields];
+  std::vector<Part> components;
+  std::vector<Merged> children;
+};
+
+struct ContentLoader::Template {
+  Merged root;
+  size_t objects = 0, bytes = 0;  // what one use adds to the scene's expansion caps
+  int deepest = -1;               // the deepest template use inside, from its own depth; -1 for none
+};
+
+ContentLoader::~ContentLoader() = default;
+
+const std::string& ContentLoader::fileKey(std::string_view key) const { return cache_.find(key)->first; }
+
+bool ContentLoader::checkShape(const Json& node, const std::string& file, const std::string& path,
+                               std::vector<ContentError>& errors) {
   bool ok = true;
+  // "$" fields were the loader's own once, so content may not write them.
+  auto reserved = [&](const Json& o, const std::string& at) {
+    for (auto& [k, v] : o.items())
+      if (k.rfind('$', 0) == 0) {
+        errors.push_back({file, at + escapeKey(k), "field names starting with $ are reserved"});
+        ok = false;
+      }
+  };
+  reserved(node, path);
   for (auto& [k, v] : node.items())
-    if (!isObjectKey(k) && k.rfind('$', 0) != 0) {
+    if (objectKeyIndex(k) < 0 && k.rfind('$', 0) != 0) {
       errors.push_back({file, path + escapeKey(k),
                         "unknown field \"" + k +
                             "\" (an object has name, tag, layer, active, position, rotation, scale, template, "
@@ -359,9 +375,11 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       return false;
     }
     for (size_t i = 0; i < c->size(); ++i)
-      if (!(*c)[i].is_object() || componentTypeOf((*c)[i]).empty()) {
+      if (!hasType((*c)[i])) {
         errors.push_back({file, path + "/components/" + std::to_string(i), "expected {\"type\": \"ComponentName\", ...}"});
         ok = false;
+      } else {
+        reserved((*c)[i], path + "/components/" + std::to_string(i));
       }
   }
   if (auto c = node.find("children"); c != node.end()) {
@@ -375,11 +393,24 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
         ok = false;
       }
   }
-  if (!ok) return false;
+  return ok;
+}
 
-  if (node.contains("template")) {
-    const Json& t = node["template"];
-    if (!t.is_string()) {
+// `file` and `path` must outlive `out`: file names are the parse cache's keys, paths live in `keep`.
+bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
+                            Merged& out, Strings& keep, std::vector<ContentError>& errors) {
+  if (!node.is_object()) {
+    errors.push_back({file, path, "expected an object {\"name\": ..., ...}"});
+    return false;
+  }
+  if (++expandedObjects_ > kMaxObjects) {
+    errors.push_back({file, path, "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
+    return false;
+  }
+  if (!checkShape(node, file, path, errors)) return false;
+  out = Merged{};
+  if (auto t = node.find("template"); t != node.end()) {
+    if (!t->is_string()) {
       errors.push_back({file, path + "/template", "expected a template name"});
       return false;
     }
@@ -387,276 +418,246 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       errors.push_back({file, path + "/template", "templates nest too deep (a template that uses itself?)"});
       return false;
     }
-    std::string name = t.get<std::string>();
-    if (std::string why = nameProblem(name); !why.empty()) {
-      errors.push_back({file, path + "/template", nameError("template", name, why)});
-      return false;
-    }
-    fs::path tfile = contentFile("resources", name);
-    std::error_code ec;
-    if (!fs::exists(tfile, ec)) {
-      errors.push_back({file, path + "/template", "missing template \"" + name + "\" (" + tfile.string() + ")"});
-      return false;
-    }
-    const Json* tj = templateJson(name, errors);
-    if (!tj) return false;
-    expandedBytes_ += fileBytes_[tfile.lexically_normal().string()];
-    if (expandedBytes_ > kMaxExpandedBytes) {
-      errors.push_back({file, path + "/template", "templates expand to more than " +
-                                                      std::to_string(kMaxExpandedBytes >> 20) + " MiB of content"});
-      return false;
-    }
-    if (!resolve(*tj, tfile.lexically_normal().string(), "", depth + 1, out, errors)) return false;
-    out.erase("template");
-    out["$templateRoot"] = tfile.lexically_normal().string();
-  } else {
-    out = Json::object();
-    out["$src"] = file + "\n" + path;
-  }
-  overlay(out, node, file, path);
-  out.erase("template");
-  out["$src"] = file + "\n" + path;
-
-  // Children may have templates of their own.
-  if (out.contains("children")) {
-    if (!out["children"].is_array()) {
-      errors.push_back({file, path + "/children", "expected a list of objects"});
-      return false;
-    }
-    Json kids = Json::array();
-    for (size_t i = 0; i < out["children"].size(); ++i) {
-      const Json& c = out["children"][i];
-      if (!c.is_object()) {
-        errors.push_back({file, path + "/children/" + std::to_string(i), "expected an object {\"name\": ..., ...}"});
+    deepestTemplate_ = std::max(deepestTemplate_, depth);
+    const std::string& name = t->get_ref<const std::string&>();
+    if (const Template* cached = cachedTemplate(name, depth + 1)) {
+      out = cached->root;
+    } else {
+      if (std::string why = nameProblem(name); !why.empty()) {
+        errors.push_back({file, path + "/template", nameError("template", name, why)});
         return false;
       }
-      std::string cpath = c.contains("$src") ? "" : path + "/children/" + std::to_string(i);
-      Json resolved;
-      std::string cfile = file;
-      if (c.contains("$src")) {
-        std::string src = c["$src"].get<std::string>();
-        cfile = src.substr(0, src.find('\n'));
-        cpath = src.substr(src.find('\n') + 1);
+      fs::path tfile = contentFile("resources", name);
+      std::error_code ec;
+      if (!fs::exists(tfile, ec)) {
+        errors.push_back({file, path + "/template", "missing template \"" + name + "\" (" + tfile.string() + ")"});
+        return false;
       }
-      Json copy = c;
-      copy.erase("$src");
-      if (!resolve(copy, cfile, cpath, depth, resolved, errors)) return false;
-      kids.push_back(std::move(resolved));
+      const Json* tj = templateJson(name, errors);
+      if (!tj) return false;
+      const std::string& key = fileKey(tfile.lexically_normal().string());
+      expandedBytes_ += fileBytes_.find(key)->second;
+      if (expandedBytes_ > kMaxExpandedBytes) {
+        errors.push_back({file, path + "/template", "templates expand to more than " +
+                                                        std::to_string(kMaxExpandedBytes >> 20) + " MiB of content"});
+        return false;
+      }
+      if (!mergeTemplate(name, key, *tj, depth + 1, out, keep, errors)) return false;
     }
-    out["children"] = std::move(kids);
+  }
+  out.at = {&file, &path};
+  return overlay(out, node, file, path, depth, keep, errors);
+}
+
+// A template merged before, when one more use of it stays within the caps; it counts that use.
+const ContentLoader::Template* ContentLoader::cachedTemplate(std::string_view name, int depth) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) return nullptr;
+  const Template& t = *it->second;
+  if (expandedObjects_ + t.objects > kMaxObjects || expandedBytes_ + t.bytes > kMaxExpandedBytes ||
+      (t.deepest >= 0 && depth + t.deepest > kMaxTemplateDepth))
+    return nullptr;  // merged again, so the error names the exact place
+  expandedObjects_ += t.objects;
+  expandedBytes_ += t.bytes;
+  if (t.deepest >= 0) deepestTemplate_ = std::max(deepestTemplate_, depth + t.deepest);
+  return &t;
+}
+
+// Merges a template file's object at `depth` and keeps it for later uses the first time.
+bool ContentLoader::mergeTemplate(std::string_view name, const std::string& key, const Json& tj, int depth,
+                                  Merged& out, Strings& keep, std::vector<ContentError>& errors) {
+  const bool first = templates_.find(name) == templates_.end();
+  const size_t objectsBefore = expandedObjects_, bytesBefore = expandedBytes_;
+  const int deepestBefore = deepestTemplate_;
+  deepestTemplate_ = -1;
+  const bool ok = resolve(tj, key, kNoPath, depth, out, first ? kept_ : keep, errors);
+  const int deepest = deepestTemplate_;
+  deepestTemplate_ = std::max(deepestBefore, deepest);
+  if (!ok) return false;
+  out.templateFile = &key;
+  if (first) {
+    auto t = std::make_unique<Template>();
+    t->root = out;
+    t->objects = expandedObjects_ - objectsBefore;
+    t->bytes = expandedBytes_ - bytesBefore + fileBytes_.find(key)->second;
+    t->deepest = deepest < 0 ? -1 : deepest - depth;
+    templates_.emplace(std::string(name), std::move(t));
   }
   return true;
 }
 
-void ContentLoader::overlay(Json& base, const Json& over, const std::string& file, const std::string& path) {
+bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& file, const std::string& path,
+                            int depth, Strings& keep, std::vector<ContentError>& errors) {
   for (auto& [k, v] : over.items()) {
-    if (k == "components" && v.is_array()) {
-      if (!base.contains("components") || !base["components"].is_array()) base["components"] = Json::array();
-      Json& bc = base["components"];
-      std::map<std::string, int> seen;
-      for (size_t i = 0; i < v.size(); ++i) {
-        Json c = v[i];
-        if (!c.is_object()) {
-          bc.push_back(std::move(c));
-          continue;
-        }
-        std::string cpath = path + "/components/" + std::to_string(i);
-        // A child merged once already (a template two levels down) keeps the file its components came from.
-        if (!c.contains("$src")) c["$src"] = file + "\n" + cpath;
-        std::string type = componentTypeOf(c);
-        int k_th = seen[type]++;
-        Json* match = nullptr;
-        if (!type.empty())
-          for (auto& existing : bc)
-            if (componentTypeOf(existing) == type && k_th-- == 0) {
-              match = &existing;
-              break;
-            }
-        if (match) {
-          // Remember where each overriding field was written, for errors and for what "@/" means.
-          for (auto& [ck, cv] : c.items()) {
-            if (ck == "$src" || ck == "type") continue;
-            (*match)[ck] = cv;
-            (*match)["$fieldsrc"][ck] = file + "\n" + cpath + "/" + ck;
-          }
-        } else
-          bc.push_back(std::move(c));
-      }
-    } else if (k == "children" && v.is_array()) {
-      if (!base.contains("children") || !base["children"].is_array()) base["children"] = Json::array();
-      Json& bk = base["children"];
-      // Only the template's own children can be overridden; siblings added here may share names.
-      const size_t inherited = bk.size();
+    if (k == "components") {
+      std::vector<std::pair<std::string_view, int>> seen;
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
-        std::string cpath = path + "/children/" + std::to_string(i);
-        Json* match = nullptr;
-        if (c.is_object() && c.contains("name") && !c.contains("template"))
+        const std::string& cpath = keep.emplace_back(path + "/components/" + std::to_string(i));
+        const std::string_view type = c.find("type")->get_ref<const std::string&>();
+        auto s = std::find_if(seen.begin(), seen.end(), [&](auto& e) { return e.first == type; });
+        int kth = s == seen.end() ? (seen.emplace_back(type, 1), 0) : s->second++;
+        Merged::Part* match = nullptr;
+        for (auto& existing : base.components)
+          if (existing.type == type && kth-- == 0) {
+            match = &existing;
+            break;
+          }
+        if (!match) {
+          base.components.push_back({&c, type, {&file, &cpath}, {}});
+          continue;
+        }
+        // Each overriding field remembers where it was written, for errors and for what "@/" means.
+        for (auto& [ck, cv] : c.items()) {
+          if (ck == "type") continue;
+          auto& list = match->overrides;
+          auto at = std::lower_bound(list.begin(), list.end(), ck, [](auto& o, const std::string& key) { return *o.key < key; });
+          if (at != list.end() && *at->key == ck) *at = {&ck, &cv, {&file, &cpath}};
+          else list.insert(at, {&ck, &cv, {&file, &cpath}});
+        }
+      }
+    } else if (k == "children") {
+      // Only the template's own children can be overridden; siblings added here may share names.
+      const size_t inherited = base.children.size();
+      for (size_t i = 0; i < v.size(); ++i) {
+        const Json& c = v[i];
+        const std::string& cpath = keep.emplace_back(path + "/children/" + std::to_string(i));
+        Merged* match = nullptr;
+        if (auto name = c.find("name"); name != c.end() && !c.contains("template"))
           for (size_t b = 0; b < inherited; ++b)
-            if (bk[b].is_object() && bk[b].contains("name") && bk[b]["name"] == c["name"]) {
-              match = &bk[b];
+            if (const Json* bn = base.children[b].fields[kName].json; bn && *bn == *name) {
+              match = &base.children[b];
               break;
             }
         if (match) {
-          overlay(*match, c, file, cpath);
+          if (!checkShape(c, file, cpath, errors) || !overlay(*match, c, file, cpath, depth, keep, errors)) return false;
         } else {
-          Json copy = c;
-          if (copy.is_object()) copy["$src"] = file + "\n" + cpath;
-          bk.push_back(std::move(copy));
+          Merged child;
+          if (!resolve(c, file, cpath, depth, child, keep, errors)) return false;
+          base.children.push_back(std::move(child));
         }
       }
-    } else {
-      base[k] = v;
+    } else if (int f = objectKeyIndex(k); f >= 0 && f < kObjectFields) {
+      base.fields[f] = {&v, {&file, &path}};
     }
   }
+  return true;
 }
 
-
-namespace {
-std::string srcFile(const Json& n, const std::string& fallback) {
-  if (!n.contains("$src")) return fallback;
-  std::string s = n["$src"].get<std::string>();
-  return s.substr(0, s.find('\n'));
-}
-std::string srcPath(const Json& n) {
-  if (!n.contains("$src")) return "";
-  std::string s = n["$src"].get<std::string>();
-  return s.substr(s.find('\n') + 1);
-}
-}  // namespace
-
-SceneObject* ContentLoader::buildObject(const Json& node, Build& b, SceneObject* parent) {
-  b.file = srcFile(node, b.file);
-  const std::string path = srcPath(node);
-  const std::string file = b.file;
+SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* parent) {
   std::string name = "Object";
-  if (node.contains("name")) {
-    if (node["name"].is_string())
-      name = node["name"].get<std::string>();
+  if (const Merged::Value& n = m.fields[kName]; n.json) {
+    if (n.json->is_string())
+      name = n.json->get<std::string>();
     else
-      b.errors.push_back({file, path + "/name", "expected a string"});
+      b.errors.push_back({*n.at.file, *n.at.path + "/name", "expected a string"});
   }
   SceneObject* o = b.runtime.createDetached(name);
   if (parent) o->transform().setParent(&parent->transform(), false);
-  const bool templateRoot = node.contains("$templateRoot");
-  if (templateRoot) b.templateRoots.emplace_back(node["$templateRoot"].get<std::string>(), o);
-
-  readObjectFields(node, b, *o, path);
-  if (node.contains("components")) {
-    const Json& comps = node["components"];
-    if (!comps.is_array())
-      b.errors.push_back({file, path + "/components", "expected a list of components"});
-    else
-      for (size_t i = 0; i < comps.size(); ++i) {
-        addComponent(comps[i], path + "/components/" + std::to_string(i), b, *o);
-        b.file = file;
-      }
-  }
-  if (node.contains("children") && node["children"].is_array())
-    for (auto& child : node["children"]) {
-      b.file = file;
-      buildObject(child, b, o);
-    }
-  b.file = file;
-  if (templateRoot) b.templateRoots.pop_back();
+  if (m.templateFile) b.templateRoots.emplace_back(m.templateFile, o);
+  b.file = *m.at.file;
+  readObjectFields(m, b, *o);
+  for (size_t i = 0; i < m.components.size(); ++i) addComponent(m, i, b, *o);
+  for (const Merged& child : m.children) buildObject(child, b, o);
+  if (m.templateFile) b.templateRoots.pop_back();
   return o;
 }
 
-void ContentLoader::readObjectFields(const Json& node, Build& b, SceneObject& o, const std::string& path) {
-  auto fail = [&](const std::string& where, const std::string& msg) { b.errors.push_back({b.file, where, msg}); };
-  if (node.contains("tag")) {
-    if (node["tag"].is_string())
-      o.tag = node["tag"].get<std::string>();
+void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) {
+  auto fail = [&](int f, const std::string& msg) {
+    b.errors.push_back({*m.fields[f].at.file, *m.fields[f].at.path + "/" + kObjectKeys[f], msg});
+  };
+  if (const Json* t = m.fields[kTag].json) {
+    if (t->is_string())
+      o.tag = t->get<std::string>();
     else
-      fail(path + "/tag", "expected a string");
+      fail(kTag, "expected a string");
   }
-  if (node.contains("layer")) {
-    const Json& l = node["layer"];
-    if (l.is_string()) {
-      int idx = Layers::index(l.get<std::string>());
+  if (const Json* l = m.fields[kLayer].json) {
+    if (l->is_string()) {
+      int idx = Layers::index(l->get_ref<const std::string&>());
       if (idx < 0)
-        fail(path + "/layer", "unknown layer \"" + l.get<std::string>() + "\" (add it to content/layers.json)");
+        fail(kLayer, "unknown layer \"" + l->get<std::string>() + "\" (add it to content/layers.json)");
       else
         o.setLayer(idx);
-    } else if (int64_t idx = 0; readWhole(l, 0, Layers::kCount - 1, idx)) {
+    } else if (int64_t idx = 0; readWhole(*l, 0, Layers::kCount - 1, idx)) {
       o.setLayer(static_cast<int>(idx));
     } else {
-      fail(path + "/layer", "expected a layer name or a number from 0 to " + std::to_string(Layers::kCount - 1));
+      fail(kLayer, "expected a layer name or a number from 0 to " + std::to_string(Layers::kCount - 1));
     }
   }
-  if (node.contains("active")) {
-    if (node["active"].is_boolean())
-      o.activeSelf_ = node["active"].get<bool>();
+  if (const Json* a = m.fields[kActive].json) {
+    if (a->is_boolean())
+      o.activeSelf_ = a->get<bool>();
     else
-      fail(path + "/active", "expected true or false");
+      fail(kActive, "expected true or false");
   }
-  if (node.contains("surviveLoads")) {
-    if (node["surviveLoads"].is_boolean())
-      o.surviveLoads = node["surviveLoads"].get<bool>();
+  if (const Json* s = m.fields[kSurviveLoads].json) {
+    if (s->is_boolean())
+      o.surviveLoads = s->get<bool>();
     else
-      fail(path + "/surviveLoads", "expected true or false");
+      fail(kSurviveLoads, "expected true or false");
   }
-  b.path = path + "/position";
-  if (node.contains("position")) {
-    Vec3 p;
-    std::string e = FieldReader<Vec3>::read(node["position"], p, b);
-    if (!e.empty()) fail(path + "/position", e);
-    o.transform().setLocalPosition(p);
+  if (const Json* p = m.fields[kPosition].json) {
+    b.file = *m.fields[kPosition].at.file;
+    b.path = *m.fields[kPosition].at.path + "/position";
+    Vec3 v;
+    std::string e = FieldReader<Vec3>::read(*p, v, b);
+    if (!e.empty()) fail(kPosition, e);
+    o.transform().setLocalPosition(v);
   }
-  if (node.contains("rotation")) {
-    if (float r = 0; readFloat(node["rotation"], r))
-      o.transform().setLocalRotation(r);
+  if (const Json* r = m.fields[kRotation].json) {
+    if (float deg = 0; readFloat(*r, deg))
+      o.transform().setLocalRotation(deg);
     else
-      fail(path + "/rotation", "expected degrees as a finite number");
+      fail(kRotation, "expected degrees as a finite number");
   }
-  if (node.contains("scale")) {
-    const Json& s = node["scale"];
-    if (s.is_number()) {
+  if (const Json* s = m.fields[kScale].json) {
+    if (s->is_number()) {
       float v = 0;
-      if (!readFloat(s, v)) fail(path + "/scale", "expected a finite number");
+      if (!readFloat(*s, v)) fail(kScale, "expected a finite number");
       o.transform().setLocalScale({v, v, v});
     } else {
+      b.file = *m.fields[kScale].at.file;
+      b.path = *m.fields[kScale].at.path + "/scale";
       Vec3 v;
-      std::string e = FieldReader<Vec3>::read(s, v, b);
-      if (!e.empty()) fail(path + "/scale", e);
-      if (s.is_array() && s.size() == 2) v.z = 1;
+      std::string e = FieldReader<Vec3>::read(*s, v, b);
+      if (!e.empty()) fail(kScale, e);
+      if (s->is_array() && s->size() == 2) v.z = 1;
       o.transform().setLocalScale(v);
     }
   }
 }
 
-void ContentLoader::addComponent(const Json& c, const std::string& defaultPath, Build& b, SceneObject& o) {
-  const std::string cfile = srcFile(c, b.file);
-  const std::string cpath = c.contains("$src") ? srcPath(c) : defaultPath;
-  if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-    b.errors.push_back({cfile, cpath, "expected {\"type\": \"ComponentName\", ...}"});
-    return;
-  }
-  std::string typeName = c["type"].get<std::string>();
-  const ComponentType* type = ComponentRegistry::instance().find(typeName);
+void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneObject& o) {
+  const Merged::Part& part = m.components[index];
+  const ComponentType* type = ComponentRegistry::instance().find(part.type);
   if (!type) {
-    b.errors.push_back({cfile, cpath + "/type", "unknown component type \"" + typeName + "\""});
+    b.errors.push_back({*part.at.file, *part.at.path + "/type", "unknown component type \"" + std::string(part.type) + "\""});
     return;
   }
   auto made = type->make();
   made->type_ = type;
   Component* comp = o.addComponent(std::move(made));
   b.current = &o;
-  for (auto& [k, v] : c.items()) {
-    if (k == "type" || k == "$src" || k == "$fieldsrc") continue;
-    // A field overridden by a template user reports errors where it was written.
-    std::string fpath = cpath + "/" + k;
-    std::string ffile = cfile;
-    if (c.contains("$fieldsrc") && c["$fieldsrc"].contains(k)) {
-      std::string src = c["$fieldsrc"][k].get<std::string>();
-      ffile = src.substr(0, src.find('\n'));
-      fpath = src.substr(src.find('\n') + 1);
+  auto bind = [&](const std::string& key, const Json& value, const At& at) {
+    b.file = *at.file;
+    b.path = *at.path + "/" + key;
+    std::string e = bindField(*comp, *type, key, value, b);
+    if (!e.empty()) b.errors.push_back({b.file, b.path, e});
+  };
+  // Declared and overriding fields bind together in key order, an override in place of its declaration.
+  auto over = part.overrides.begin();
+  for (auto& [k, v] : part.decl->items()) {
+    for (; over != part.overrides.end() && *over->key < k; ++over) bind(*over->key, *over->json, over->at);
+    if (over != part.overrides.end() && *over->key == k) {
+      bind(k, *over->json, over->at);
+      ++over;
+    } else if (k != "type") {
+      bind(k, v, part.at);
     }
-    b.file = ffile;
-    b.path = fpath;
-    std::string e = bindField(*comp, *type, k, v, b);
-    if (!e.empty()) b.errors.push_back({ffile, fpath, e});
   }
+  for (; over != part.overrides.end(); ++over) bind(*over->key, *over->json, over->at);
 }
 
 std::string ContentLoader::bindField(Component& comp, const ComponentType& type, const std::string& key,
@@ -710,16 +711,15 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
       if (k != "objects" && k != "name") errors.push_back({fileName, "/" + k, "unknown field \"" + k + "\""});
 
     const Json& objects = (*scene)["objects"];
-    std::vector<Json> merged(objects.size());
+    const std::string& sceneFile = fileKey(fileName);
+    Strings paths;
+    std::vector<Merged> merged(objects.size());
     expandedObjects_ = 0;
     expandedBytes_ = 0;
     for (size_t i = 0; i < objects.size() && expandedObjects_ <= kMaxObjects; ++i)
-      resolve(objects[i], fileName, "/objects/" + std::to_string(i), 0, merged[i], errors);
+      resolve(objects[i], sceneFile, paths.emplace_back("/objects/" + std::to_string(i)), 0, merged[i], paths, errors);
     if (errors.size() == before) {
-      for (auto& m : merged) {
-        b.file = fileName;
-        b.roots.push_back(buildObject(m, b, nullptr));
-      }
+      for (auto& m : merged) b.roots.push_back(buildObject(m, b, nullptr));
       b.resolveReferences();
     }
   } catch (const std::exception& e) {
@@ -741,8 +741,12 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
   SceneObject* root = nullptr;
   try {
     // Files are read once, so a template merges the same way every time: merge it once.
-    auto cached = resolvedTemplates_.find(templateName);
-    if (cached == resolvedTemplates_.end()) {
+    expandedObjects_ = 0;
+    expandedBytes_ = 0;
+    const Template* cached = cachedTemplate(templateName, 0);
+    Strings paths;
+    Merged fresh;
+    if (!cached) {
       if (std::string why = nameProblem(templateName); !why.empty()) {
         errors.push_back({(dir_ / "resources").lexically_normal().string(), "", nameError("template", templateName, why)});
         return nullptr;
@@ -755,15 +759,9 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
         return nullptr;
       }
       const Json* tj = templateJson(templateName, errors);
-      if (!tj) return nullptr;
-      Json merged;
-      expandedObjects_ = 0;
-      expandedBytes_ = 0;
-      if (!resolve(*tj, fileName, "", 0, merged, errors)) return nullptr;
-      cached = resolvedTemplates_.emplace(std::string(templateName), std::move(merged)).first;
+      if (!tj || !mergeTemplate(templateName, fileKey(fileName), *tj, 0, fresh, paths, errors)) return nullptr;
     }
-    const Json& merged = cached->second;
-    b.file = srcFile(merged, "");
+    const Merged& merged = cached ? cached->root : fresh;
     root = buildObject(merged, b, nullptr);
     b.roots.push_back(root);
     b.resolveReferences();

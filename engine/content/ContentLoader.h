@@ -1,6 +1,8 @@
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ struct ContentError {
 class ContentLoader {
  public:
   explicit ContentLoader(std::filesystem::path contentDir);
+  ~ContentLoader();
 
   const std::filesystem::path& dir() const { return dir_; }
   // Reads build.json and layers.json; false with errors when either is broken.
@@ -68,22 +71,32 @@ class ContentLoader {
   const Json* objectFile(const char* folder, const char* what, std::string_view name, std::vector<ContentError>& errors);
   void checkEverything(std::vector<ContentError>& errors);
   struct Build;
-  bool resolve(const Json& node, const std::string& file, const std::string& path, int depth, Json& out,
-               std::vector<ContentError>& errors);
-  void overlay(Json& base, const Json& over, const std::string& file, const std::string& path);
-  SceneObject* buildObject(const Json& node, Build& b, SceneObject* parent);
-  void readObjectFields(const Json& node, Build& b, SceneObject& o, const std::string& path);
-  void addComponent(const Json& c, const std::string& defaultPath, Build& b, SceneObject& o);
+  struct Merged;
+  struct Template;
+  using Strings = std::deque<std::string>;  // paths that merged objects point at
+  bool checkShape(const Json& node, const std::string& file, const std::string& path, std::vector<ContentError>& errors);
+  bool resolve(const Json& node, const std::string& file, const std::string& path, int depth, Merged& out,
+               Strings& keep, std::vector<ContentError>& errors);
+  bool overlay(Merged& base, const Json& over, const std::string& file, const std::string& path, int depth,
+               Strings& keep, std::vector<ContentError>& errors);
+  const Template* cachedTemplate(std::string_view name, int depth);
+  bool mergeTemplate(std::string_view name, const std::string& fileKey, const Json& tj, int depth, Merged& out,
+                     Strings& keep, std::vector<ContentError>& errors);
+  const std::string& fileKey(std::string_view key) const;
+  SceneObject* buildObject(const Merged& m, Build& b, SceneObject* parent);
+  void readObjectFields(const Merged& m, Build& b, SceneObject& o);
+  void addComponent(const Merged& m, size_t index, Build& b, SceneObject& o);
   std::string bindField(Component& comp, const ComponentType& type, const std::string& key, const Json& value,
                         Build& b);
 
   std::filesystem::path dir_;
   std::vector<std::string> buildScenes_;
   std::map<std::string, Json, std::less<>> cache_;
-  std::map<std::string, Json, std::less<>> resolvedTemplates_;  // by template name
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name
+  Strings kept_;                                                              // the cached templates' paths
   std::map<std::string, size_t, std::less<>> fileBytes_;        // by file, as cache_
-  std::set<std::string, std::less<>> shapeChecked_;             // files whose objects were checked once
   size_t expandedObjects_ = 0, expandedBytes_ = 0;              // of the scene or template being merged
+  int deepestTemplate_ = -1;                                     // the deepest template use merged so far
 };
 
 }  // namespace tb

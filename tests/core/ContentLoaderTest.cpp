@@ -101,6 +101,56 @@ TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
   EXPECT_EQ(copy->getComponent<Probe>()->target.get(), copy->findChild("Body"));
 }
 
+// A template is merged once and shared by every use: what one use overrides must not reach
+// the next use or a later instantiate, and an override's error names where it was written.
+TEST(ContentLoader, EachUseOfATemplateStartsFromTheTemplateItself) {
+  ContentDir c;
+  c.write("resources/T.json", R"({
+    "name": "T", "components": [{"type": "Probe", "speed": 2}],
+    "children": [{"name": "Body", "components": [{"type": "Probe", "kind": "Fast"}]}]
+  })");
+  c.write("scenes/Main.json", R"({"objects": [
+    {"name": "A", "template": "T", "components": [{"type": "Probe", "count": 3, "speed": 5}],
+     "children": [{"name": "Body", "tag": "Enemy", "components": [{"type": "Probe", "label": "over"}]}, {"name": "Extra"}]},
+    {"name": "B", "template": "T"}
+  ]})");
+  c.write("scenes/Bad.json", R"({"objects": [{"template": "T", "children": [{"name": "Body", "layer": "Lava"}]}]})");
+  test::TestWorld world;
+  ContentLoader loader(c.dir());
+  std::vector<ContentError> errors;
+  ASSERT_TRUE(loader.init(errors));
+  world.runtime().setContent(&loader);
+  ASSERT_TRUE(world.runtime().loadSceneNow("Main"));
+  SceneObject* a = world.runtime().find("/A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->getComponent<Probe>()->speed, 5);
+  EXPECT_EQ(a->getComponent<Probe>()->count, 3);
+  EXPECT_EQ(a->findChild("Body")->tag, "Enemy");
+  EXPECT_EQ(a->findChild("Body")->getComponent<Probe>()->label, "over");
+  EXPECT_EQ(a->transform().childCount(), 2);
+
+  SceneObject* copy = world.runtime().instantiate("T", {0, 0, 0}, 0, nullptr);
+  for (SceneObject* plain : {world.runtime().find("/B"), copy}) {
+    ASSERT_NE(plain, nullptr);
+    SCOPED_TRACE(plain->name);
+    auto* p = plain->getComponent<Probe>();
+    EXPECT_EQ(p->speed, 2);
+    EXPECT_EQ(p->count, 0);
+    EXPECT_EQ(plain->transform().childCount(), 1);
+    SceneObject* body = plain->findChild("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->tag, "Untagged");
+    EXPECT_EQ(body->getComponent<Probe>()->kind, Kind::Fast);
+    EXPECT_EQ(body->getComponent<Probe>()->label, "");
+  }
+
+  std::vector<SceneObject*> roots;
+  EXPECT_FALSE(loader.buildScene("Bad", world.runtime(), roots, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].file.find("scenes/Bad.json"), std::string::npos) << errors[0].text();
+  EXPECT_EQ(errors[0].jsonPath, "/objects/0/children/0/layer") << errors[0].text();
+}
+
 struct BrokenCase {
   const char* name;
   const char* scene;    // content of scenes/Main.json
