@@ -5,18 +5,77 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace tb {
+
+// The mixer functions the backend calls. The browser build links the mixer in; elsewhere it
+// is loaded when audio first opens, so runs without sound never load it or its codecs.
+struct MixerAudioBackend::Mixer {
+  decltype(&Mix_OpenAudio) openAudio = nullptr;
+  decltype(&Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) loadWav = nullptr;
+  decltype(&Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&Mix_GroupAvailable) groupAvailable = nullptr;
+  decltype(&Mix_PlayChannelTimed) playChannel = nullptr;
+  decltype(&Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
+  decltype(&Mix_Pause) pause = nullptr;
+  decltype(&Mix_Resume) resume = nullptr;
+};
+
 namespace {
 int mixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
+// Null, with the reason in `error`, when the mixer library or one of its functions is missing.
+const MixerAudioBackend::Mixer* MixerAudioBackend::mixer(std::string& error) {
+  static std::string why;
+  static const Mixer* loaded = [] () -> const Mixer* {
+    static Mixer m;
+#ifdef __EMSCRIPTEN__
+    m = {&Mix_OpenAudio, &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_GroupAvailable,
+         &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_Volume, &Mix_Pause, &Mix_Resume};
+#else
+    SharedLibrary lib = SharedLibrary::open(
+        {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"}, why);
+    if (!lib) return nullptr;
+    auto load = [&](auto& f, const char* name) {
+      if (why.empty()) f = lib.function<std::remove_reference_t<decltype(f)>>(name, why);
+    };
+    load(m.openAudio, "Mix_OpenAudio");
+    load(m.closeAudio, "Mix_CloseAudio");
+    load(m.allocateChannels, "Mix_AllocateChannels");
+    load(m.loadWav, "Mix_LoadWAV_RW");
+    load(m.freeChunk, "Mix_FreeChunk");
+    load(m.groupAvailable, "Mix_GroupAvailable");
+    load(m.playChannel, "Mix_PlayChannelTimed");
+    load(m.haltChannel, "Mix_HaltChannel");
+    load(m.volume, "Mix_Volume");
+    load(m.pause, "Mix_Pause");
+    load(m.resume, "Mix_Resume");
+    if (!why.empty()) return nullptr;
+#endif
+    return &m;
+  }();
+  error = why;
+  return loaded;
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
-  std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
+  std::string error;
+  const Mixer* mix = mixer(error);
+  if (!mix) {
+    Log::warning("audio: cannot load the mixer (" + error + "), sounds are off");
+    return nullptr;
+  }
+  std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend(*mix));
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::warning(std::string("audio: no audio device (") + SDL_GetError() + "), sounds are off");
@@ -24,12 +83,12 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     }
     b->startedSubsystem_ = true;
   }
-  if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mix->openAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
     Log::warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "), sounds are off");
     if (b->startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
+  mix->allocateChannels(kChannels);
 #ifdef __EMSCRIPTEN__
   // A page without worker threads makes them now, while it loads, rather than at first play.
   for (const AudioClip* c : AudioClip::all()) c->samples();
@@ -43,9 +102,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
 
 MixerAudioBackend::~MixerAudioBackend() {
   if (synth_.joinable()) synth_.join();
-  Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  mix_.haltChannel(-1);
+  for (auto& [clip, chunk] : chunks_) mix_.freeChunk(chunk);
+  mix_.closeAudio();
   if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -53,7 +112,7 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
   if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
   // Going through a WAV image lets the mixer convert to whatever format the device took.
   std::vector<uint8_t> wav = clip.wavBytes();
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  Mix_Chunk* chunk = mix_.loadWav(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) Log::error("audio: cannot prepare clip \"" + clip.name() + "\": " + Mix_GetError());
   chunks_[&clip] = chunk;
   return chunk;
@@ -62,19 +121,19 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
 void MixerAudioBackend::startVoice(VoiceId id, const AudioClip& clip, bool loop, float gain, bool paused) {
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return;
-  int channel = Mix_GroupAvailable(-1);
+  int channel = mix_.groupAvailable(-1);
   if (channel < 0) {
     Log::debug("audio: all mixer channels busy, \"" + clip.name() + "\" not heard");
     return;
   }
-  Mix_Volume(channel, paused ? 0 : mixVolume(gain));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+  mix_.volume(channel, paused ? 0 : mixVolume(gain));
+  if (mix_.playChannel(channel, chunk, loop ? -1 : 0, -1) < 0) {
     Log::debug("audio: cannot play \"" + clip.name() + "\": " + Mix_GetError());
     return;
   }
   if (paused) {
-    Mix_Pause(channel);
-    Mix_Volume(channel, mixVolume(gain));
+    mix_.pause(channel);
+    mix_.volume(channel, mixVolume(gain));
   }
   // A channel freed early by the mixer may be reused: the newest voice owns it.
   if (channel < kChannels) voiceOn_[static_cast<size_t>(channel)] = id;
@@ -88,7 +147,7 @@ int MixerAudioBackend::channelOf(VoiceId id) const {
 
 void MixerAudioBackend::stopVoice(VoiceId id) {
   if (int channel = channelOf(id); channel >= 0) {
-    Mix_HaltChannel(channel);
+    mix_.haltChannel(channel);
     voiceOn_[static_cast<size_t>(channel)] = 0;
   }
 }
@@ -98,13 +157,13 @@ void MixerAudioBackend::releaseVoice(VoiceId id) {
 }
 
 void MixerAudioBackend::setVoiceGain(VoiceId id, float gain) {
-  if (int channel = channelOf(id); channel >= 0) Mix_Volume(channel, mixVolume(gain));
+  if (int channel = channelOf(id); channel >= 0) mix_.volume(channel, mixVolume(gain));
 }
 
 void MixerAudioBackend::setVoicePaused(VoiceId id, bool paused) {
   if (int channel = channelOf(id); channel >= 0) {
-    if (paused) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (paused) mix_.pause(channel);
+    else mix_.resume(channel);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/audio/AudioBackend.h"
@@ -11,7 +12,8 @@ struct Mix_Chunk;
 namespace tb {
 
 // Plays voices on SDL2_mixer channels. Each clip becomes one mixer chunk, made on first play;
-// the clips are synthesized on a worker thread as soon as the device opens.
+// the clips are synthesized on a worker thread as soon as the device opens. The mixer library
+// itself loads on the first open.
 class MixerAudioBackend : public AudioBackend {
  public:
   static constexpr int kChannels = 32;
@@ -27,10 +29,13 @@ class MixerAudioBackend : public AudioBackend {
   void setVoicePaused(VoiceId id, bool paused) override;
 
  private:
-  MixerAudioBackend() = default;
+  struct Mixer;
+  static const Mixer* mixer(std::string& error);
+  explicit MixerAudioBackend(const Mixer& mix) : mix_(mix) {}
   Mix_Chunk* chunkFor(const AudioClip& clip);
   int channelOf(VoiceId id) const;  // -1 when the voice holds none
 
+  const Mixer& mix_;
   std::map<const AudioClip*, Mix_Chunk*> chunks_;
   std::array<VoiceId, kChannels> voiceOn_{};  // which voice each channel plays (0: none), so playing allocates nothing
   bool startedSubsystem_ = false;

@@ -1,0 +1,27 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+
+namespace tb {
+
+// A shared library opened while the program runs, for what only some runs need: the mixer
+// and its codec libraries load when audio first opens, not at every start. It stays loaded
+// until the process ends, because libraries that start threads cannot be unloaded safely.
+class SharedLibrary {
+ public:
+  // The first of `names` that loads; on failure the library is empty and `error` says why.
+  static SharedLibrary open(std::initializer_list<const char*> names, std::string& error);
+
+  explicit operator bool() const { return handle_ != nullptr; }
+  // The function named `name` as a pointer of type F, or null (with `error` set) when there is none.
+  template <class F>
+  F function(const char* name, std::string& error) const {
+    return reinterpret_cast<F>(address(name, error));
+  }
+
+ private:
+  void* address(const char* name, std::string& error) const;
+  void* handle_ = nullptr;
+};
+
+}  // namespace tb
