@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -45,21 +44,17 @@ const MixerAudioBackend::Mixer* MixerAudioBackend::mixer(std::string& error) {
 #else
     SharedLibrary lib = SharedLibrary::open(
         {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"}, why);
-    if (!lib) return nullptr;
-    auto load = [&](auto& f, const char* name) {
-      if (why.empty()) f = lib.function<std::remove_reference_t<decltype(f)>>(name, why);
-    };
-    load(m.openAudio, "Mix_OpenAudio");
-    load(m.closeAudio, "Mix_CloseAudio");
-    load(m.allocateChannels, "Mix_AllocateChannels");
-    load(m.loadWav, "Mix_LoadWAV_RW");
-    load(m.freeChunk, "Mix_FreeChunk");
-    load(m.groupAvailable, "Mix_GroupAvailable");
-    load(m.playChannel, "Mix_PlayChannelTimed");
-    load(m.haltChannel, "Mix_HaltChannel");
-    load(m.volume, "Mix_Volume");
-    load(m.pause, "Mix_Pause");
-    load(m.resume, "Mix_Resume");
+    lib.load(m.openAudio, "Mix_OpenAudio", why);
+    lib.load(m.closeAudio, "Mix_CloseAudio", why);
+    lib.load(m.allocateChannels, "Mix_AllocateChannels", why);
+    lib.load(m.loadWav, "Mix_LoadWAV_RW", why);
+    lib.load(m.freeChunk, "Mix_FreeChunk", why);
+    lib.load(m.groupAvailable, "Mix_GroupAvailable", why);
+    lib.load(m.playChannel, "Mix_PlayChannelTimed", why);
+    lib.load(m.haltChannel, "Mix_HaltChannel", why);
+    lib.load(m.volume, "Mix_Volume", why);
+    lib.load(m.pause, "Mix_Pause", why);
+    lib.load(m.resume, "Mix_Resume", why);
     if (!why.empty()) return nullptr;
 #endif
     return &m;

@@ -1,6 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "engine/core/Layers.h"
@@ -34,25 +35,59 @@ int objectKeyIndex(std::string_view k) {
 std::string escapeKey(const std::string& k) { return "/" + k; }
 
 // The line where the text first nests deeper than `limit`, or 0; checked before parsing
-// so that a deep value costs neither stack nor time.
-size_t lineTooDeep(std::string_view text, int limit) {
+// so that a deep value costs neither stack nor time. `compact` gets the text without the
+// spaces between tokens, which the parser would otherwise read one by one; two words that
+// spaces kept apart ("[1 2]", "tr ue") keep one, so text that was wrong stays wrong.
+size_t lineTooDeep(std::string_view text, int limit, std::string& compact) {
+  enum : uint8_t { kOther, kWord, kSpace, kLine, kQuote, kOpen, kClose };
+  static constexpr auto kinds = [] {
+    std::array<uint8_t, 256> k{};
+    for (int c = 0; c < 256; ++c)
+      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+')
+        k[static_cast<size_t>(c)] = kWord;
+    k[' '] = k['\t'] = k['\r'] = kSpace;
+    k['\n'] = kLine;
+    k['"'] = kQuote;
+    k['['] = k['{'] = kOpen;
+    k[']'] = k['}'] = kClose;
+    return k;
+  }();
+  compact.resize(text.size());
+  char* const begin = compact.data();
+  char* out = begin;
+  const char* p = text.data();
+  const char* const end = p + text.size();
   int depth = 0;
-  bool inString = false;
   size_t line = 1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') ++line;
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return line;
-    } else if (c == ']' || c == '}') {
-      --depth;
+  bool gap = false;
+  while (p < end) {
+    const char c = *p++;
+    switch (kinds[static_cast<unsigned char>(c)]) {
+      case kLine: ++line; [[fallthrough]];
+      case kSpace: gap = true; continue;
+      case kQuote:
+        *out++ = c;
+        while (p < end && *p != '"') {
+          if (*p == '\n') ++line;
+          if (*p == '\\' && p + 1 < end) *out++ = *p++;
+          *out++ = *p++;
+        }
+        if (p < end) *out++ = *p++;
+        gap = false;
+        continue;
+      case kOpen:
+        if (++depth > limit) return line;
+        break;
+      case kClose: --depth; break;
+      case kWord:
+        if (gap && out != begin && kinds[static_cast<unsigned char>(out[-1])] == kWord) *out++ = ' ';
+        break;
+      default: break;
     }
+    gap = false;
+    *out++ = c;
   }
+  compact.resize(static_cast<size_t>(out - begin));
   return 0;
 }
 
@@ -112,7 +147,7 @@ struct ContentLoader::Build : BindContext {
   std::vector<SceneObject*> roots;  // what "@/" names: scene roots, or the template root
   bool isTemplate = false;
   std::vector<Pending> pending;
-  std::string file, path;
+  std::string file;
   SceneObject* current = nullptr;
   std::vector<std::pair<const std::string*, SceneObject*>> templateRoots;  // by template file, innermost last
 
@@ -125,7 +160,28 @@ struct ContentLoader::Build : BindContext {
 
   Build(Runtime& r, std::vector<ContentError>& e) : runtime(r), errors(e) {}
   void error(const std::string& p, const std::string& m) { errors.push_back({file, p, m}); }
-  const std::string& jsonPath() const override { return path; }
+  // The path of the field being bound: set whole, or as its object's or component's path and
+  // its key, joined only when a reader or an error asks for it.
+  void at(std::string whole) {
+    path_ = std::move(whole);
+    base_ = key_ = nullptr;
+  }
+  void at(const std::string& base, const std::string& key) {
+    base_ = &base;
+    key_ = &key;
+  }
+  const std::string& jsonPath() const override {
+    if (base_) {
+      path_ = *base_ + "/" + *key_;
+      base_ = key_ = nullptr;
+    }
+    return path_;
+  }
+
+  mutable std::string path_;
+  mutable const std::string* base_ = nullptr;
+  mutable const std::string* key_ = nullptr;
+
   void deferReference(const std::string& ref, const std::string& jsonPath,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
     pending.push_back({ref, file, jsonPath, current, refRootFor(file), std::move(assign)});
@@ -198,10 +254,11 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
   if (!ec && size > kMaxFileBytes) return fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
   std::string text, error;
   if (!Files::read(key, text, error)) return fail("cannot read the file (" + error + ")");
-  if (size_t line = lineTooDeep(text, kMaxJsonDepth))
+  std::string compact;
+  if (size_t line = lineTooDeep(text, kMaxJsonDepth, compact))
     return fail("invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " +
                 std::to_string(line));
-  Json j = Json::parse(text, nullptr, false);
+  Json j = Json::parse(compact, nullptr, false);
   if (j.is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
     std::string what = "invalid JSON";
@@ -600,7 +657,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
   }
   if (const Json* p = m.fields[kPosition].json) {
     b.file = *m.fields[kPosition].at.file;
-    b.path = *m.fields[kPosition].at.path + "/position";
+    b.at(*m.fields[kPosition].at.path + "/position");
     Vec3 v;
     std::string e = FieldReader<Vec3>::read(*p, v, b);
     if (!e.empty()) fail(kPosition, e);
@@ -619,7 +676,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
       o.transform().setLocalScale({v, v, v});
     } else {
       b.file = *m.fields[kScale].at.file;
-      b.path = *m.fields[kScale].at.path + "/scale";
+      b.at(*m.fields[kScale].at.path + "/scale");
       Vec3 v;
       std::string e = FieldReader<Vec3>::read(*s, v, b);
       if (!e.empty()) fail(kScale, e);
@@ -642,9 +699,9 @@ void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneO
   b.current = &o;
   auto bind = [&](const std::string& key, const Json& value, const At& at) {
     b.file = *at.file;
-    b.path = *at.path + "/" + key;
+    b.at(*at.path, key);
     std::string e = bindField(*comp, *type, key, value, b);
-    if (!e.empty()) b.errors.push_back({b.file, b.path, e});
+    if (!e.empty()) b.errors.push_back({b.file, b.jsonPath(), e});
   };
   // Declared and overriding fields bind together in key order, an override in place of its declaration.
   auto over = part.overrides.begin();
@@ -723,7 +780,7 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
       b.resolveReferences();
     }
   } catch (const std::exception& e) {
-    errors.push_back({b.file, b.path, std::string("cannot be loaded: ") + e.what()});
+    errors.push_back({b.file, b.jsonPath(), std::string("cannot be loaded: ") + e.what()});
   }
   if (errors.size() != before) {
     for (SceneObject* r : b.roots) runtime.discardDetached(r);
@@ -766,7 +823,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
     b.roots.push_back(root);
     b.resolveReferences();
   } catch (const std::exception& e) {
-    errors.push_back({b.file, b.path, std::string("cannot be loaded: ") + e.what()});
+    errors.push_back({b.file, b.jsonPath(), std::string("cannot be loaded: ") + e.what()});
   }
   if (errors.size() != before) {
     if (root) runtime.discardDetached(root);

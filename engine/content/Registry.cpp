@@ -1,7 +1,6 @@
 #include "engine/content/Registry.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace tb {
@@ -38,12 +37,21 @@ std::vector<std::string> ComponentRegistry::names() const {
 
 std::string readColor(const Json& j, Color& c) {
   if (j.is_string()) {
-    std::string s = j.get<std::string>();
-    unsigned r = 0, g = 0, b = 0, a = 255;
-    bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
-              (s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4);
+    const std::string& s = j.get_ref<const std::string&>();
+    auto digit = [](char ch) {
+      if (ch >= '0' && ch <= '9') return ch - '0';
+      if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+      return ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+    };
+    unsigned v[4] = {0, 0, 0, 255};
+    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+    for (size_t i = 1; ok && i < s.size(); i += 2) {
+      const int hi = digit(s[i]), lo = digit(s[i + 1]);
+      ok = hi >= 0 && lo >= 0;
+      v[i / 2] = static_cast<unsigned>(hi * 16 + lo);
+    }
     if (!ok) return "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1";
-    c = {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
     return "";
   }
   Color r{0, 0, 0, 1};

@@ -13,10 +13,11 @@ class SharedLibrary {
   static SharedLibrary open(std::initializer_list<const char*> names, std::string& error);
 
   explicit operator bool() const { return handle_ != nullptr; }
-  // The function named `name` as a pointer of type F, or null (with `error` set) when there is none.
+  // Points `f` at the function named `name`; once `error` is set (by this or an earlier
+  // load) it leaves `f` alone, so a run of loads is checked once at its end.
   template <class F>
-  F function(const char* name, std::string& error) const {
-    return reinterpret_cast<F>(address(name, error));
+  void load(F& f, const char* name, std::string& error) const {
+    if (error.empty()) f = reinterpret_cast<F>(address(name, error));
   }
 
  private:

@@ -8,9 +8,54 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace tb {
 namespace {
+
+// The SDL_ttf functions text needs. The browser build links SDL_ttf in; elsewhere it (and
+// FreeType and HarfBuzz) loads with the first font, so runs that draw no text never load it.
+struct Ttf {
+  decltype(&TTF_Init) init = nullptr;
+  decltype(&TTF_Quit) quit = nullptr;
+  decltype(&TTF_OpenFontRW) openFont = nullptr;
+  decltype(&TTF_CloseFont) closeFont = nullptr;
+  decltype(&TTF_SetFontHinting) setHinting = nullptr;
+  decltype(&TTF_FontLineSkip) lineSkip = nullptr;
+  decltype(&TTF_GlyphIsProvided32) glyphProvided = nullptr;
+  decltype(&TTF_GlyphMetrics32) glyphMetrics = nullptr;
+  decltype(&TTF_GetFontKerningSizeGlyphs32) kerning = nullptr;
+  decltype(&TTF_RenderGlyph32_Blended) renderGlyph = nullptr;
+};
+
+// Null, with the reason in `error`, when the library or one of its functions is missing.
+const Ttf* ttf(std::string& error) {
+  static std::string why;
+  static const Ttf* loaded = []() -> const Ttf* {
+    static Ttf t;
+#ifdef __EMSCRIPTEN__
+    t = {&TTF_Init, &TTF_Quit, &TTF_OpenFontRW, &TTF_CloseFont, &TTF_SetFontHinting, &TTF_FontLineSkip,
+         &TTF_GlyphIsProvided32, &TTF_GlyphMetrics32, &TTF_GetFontKerningSizeGlyphs32, &TTF_RenderGlyph32_Blended};
+#else
+    SharedLibrary lib =
+        SharedLibrary::open({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"}, why);
+    lib.load(t.init, "TTF_Init", why);
+    lib.load(t.quit, "TTF_Quit", why);
+    lib.load(t.openFont, "TTF_OpenFontRW", why);
+    lib.load(t.closeFont, "TTF_CloseFont", why);
+    lib.load(t.setHinting, "TTF_SetFontHinting", why);
+    lib.load(t.lineSkip, "TTF_FontLineSkip", why);
+    lib.load(t.glyphProvided, "TTF_GlyphIsProvided32", why);
+    lib.load(t.glyphMetrics, "TTF_GlyphMetrics32", why);
+    lib.load(t.kerning, "TTF_GetFontKerningSizeGlyphs32", why);
+    lib.load(t.renderGlyph, "TTF_RenderGlyph32_Blended", why);
+    if (!why.empty()) return nullptr;
+#endif
+    return &t;
+  }();
+  error = why;
+  return loaded;
+}
 
 constexpr std::array<int, 14> kBuckets = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
 constexpr const char* kFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
@@ -20,11 +65,11 @@ struct Cache {
   bool read[2] = {false, false};
   std::map<int, TTF_Font*> fonts;  // face * 1000 + bucket
   std::map<uint64_t, Fonts::GlyphMetrics> glyphs;
-  bool ttfReady = false;
+  const Ttf* ttf = nullptr;  // set once SDL_ttf has started
   ~Cache() {
     for (auto& [k, f] : fonts)
-      if (f) TTF_CloseFont(f);
-    if (ttfReady) TTF_Quit();
+      if (f) ttf->closeFont(f);
+    if (ttf) ttf->quit();
   }
 };
 Cache& cache() {
@@ -45,12 +90,14 @@ TTF_Font* Fonts::font(FontFace face, int bucket) {
   int key = static_cast<int>(face) * 1000 + bucket;
   auto it = c.fonts.find(key);
   if (it != c.fonts.end()) return it->second;
-  if (!c.ttfReady) {
-    if (TTF_Init() != 0) {
-      Log::error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+  if (!c.ttf) {
+    std::string error;
+    const Ttf* t = ttf(error);
+    if (!t || t->init() != 0) {
+      Log::error("text: SDL_ttf could not start: " + (t ? std::string(TTF_GetError()) : error));
       return c.fonts[key] = nullptr;
     }
-    c.ttfReady = true;
+    c.ttf = t;
   }
   const int fi = static_cast<int>(face);
   std::string& file = c.files[fi];
@@ -65,14 +112,14 @@ TTF_Font* Fonts::font(FontFace face, int bucket) {
     }
   }
   TTF_Font* f = nullptr;
-  if (!file.empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, bucket);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  if (!file.empty()) f = c.ttf->openFont(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, bucket);
+  if (f) c.ttf->setHinting(f, TTF_HINTING_LIGHT);
   return c.fonts[key] = f;
 }
 
 float Fonts::lineHeight(FontFace face, int bucket) {
   TTF_Font* f = font(face, bucket);
-  return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(bucket);
+  return f ? static_cast<float>(cache().ttf->lineSkip(f)) : static_cast<float>(bucket);
 }
 
 Fonts::GlyphMetrics Fonts::glyph(FontFace face, int bucket, char32_t cp) {
@@ -83,7 +130,7 @@ Fonts::GlyphMetrics Fonts::glyph(FontFace face, int bucket, char32_t cp) {
   GlyphMetrics m;
   if (TTF_Font* f = font(face, bucket)) {
     int minx, maxx, miny, maxy, advance;
-    if (TTF_GlyphIsProvided32(f, cp) && TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    if (c.ttf->glyphProvided(f, cp) && c.ttf->glyphMetrics(f, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
       m.advance = static_cast<float>(advance);
       m.present = true;
     }
@@ -94,7 +141,15 @@ Fonts::GlyphMetrics Fonts::glyph(FontFace face, int bucket, char32_t cp) {
 float Fonts::kerning(FontFace face, int bucket, char32_t previous, char32_t cp) {
   TTF_Font* f = font(face, bucket);
   if (!f || !previous) return 0;
-  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, previous, cp));
+  return static_cast<float>(cache().ttf->kerning(f, previous, cp));
+}
+
+SDL_Surface* Fonts::renderGlyph(FontFace face, int bucket, char32_t cp, int& minX) {
+  TTF_Font* f = font(face, bucket);
+  int maxX, minY, maxY, advance;
+  minX = 0;
+  if (!f || cache().ttf->glyphMetrics(f, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
+  return cache().ttf->renderGlyph(f, cp, SDL_Color{255, 255, 255, 255});
 }
 
 char32_t Fonts::nextCodepoint(std::string_view s, size_t& i) {

@@ -4,6 +4,7 @@
 #include "engine/render/Painter.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace tb {
 
@@ -24,6 +25,9 @@ class Fonts {
   static float lineHeight(FontFace face, int bucket);
   static GlyphMetrics glyph(FontFace face, int bucket, char32_t codepoint);
   static float kerning(FontFace face, int bucket, char32_t previous, char32_t codepoint);
+  // The glyph in white on a new surface the caller frees, and its ink's left edge from the
+  // pen in `minX`; null when the face or glyph is missing.
+  static SDL_Surface* renderGlyph(FontFace face, int bucket, char32_t codepoint, int& minX);
   // Decodes one UTF-8 code point at text[i] and advances i; malformed bytes read as U+FFFD.
   static char32_t nextCodepoint(std::string_view text, size_t& i);
 };

@@ -1,7 +1,6 @@
 #include "engine/render/Renderer2D.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
 #include <png.h>
 #endif
@@ -197,12 +196,9 @@ const Renderer2D::Glyph* Renderer2D::glyph(FontFace face, int bucket, char32_t c
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second.get();
   std::unique_ptr<Glyph> g;
-  TTF_Font* font = Fonts::font(face, bucket);
-  if (font && Fonts::glyph(face, bucket, cp).present) {
-    int minx = 0, maxx, miny, maxy, advance;
-    TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance);
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
-    if (s) {
+  int minx = 0;
+  if (Fonts::glyph(face, bucket, cp).present) {
+    if (SDL_Surface* s = Fonts::renderGlyph(face, bucket, cp, minx)) {
       SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(s);
       if (c) {

@@ -212,7 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "/objects/0/layer", "unknown layer \"Lava\""},
         BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "X", "postion": [0, 0]}]})", "scenes/Main.json",
                    "/objects/0/postion", "unknown field \"postion\""},
-        BrokenCase{"InvalidJson", R"({"objects": [{"name": "X",]})", "scenes/Main.json", "", "invalid JSON"}),
+        BrokenCase{"InvalidJson", R"({"objects": [{"name": "X",]})", "scenes/Main.json", "", "invalid JSON"},
+        BrokenCase{"InvalidJsonNamesItsLine", "{\"objects\": [\n  {\"name\": \"X\",]}", "scenes/Main.json", "",
+                   "line 2"},
+        BrokenCase{"NumbersApartAreNotOneNumber", R"({"objects": [{"name": "X", "position": [1 2]}]})",
+                   "scenes/Main.json", "", "invalid JSON"},
+        BrokenCase{"AWordApartIsNotAWord", R"({"objects": [{"name": "X", "active": tr ue}]})", "scenes/Main.json", "",
+                   "invalid JSON"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Inputs that once aborted, hung or escaped the content folder, kept in tests/data/content
@@ -284,6 +290,38 @@ TEST(ContentNames, OnlyPlainRelativeNamesPass) {
     const std::string why = ContentLoader::nameProblem(name);
     if (!*words) EXPECT_EQ(why, "");
     else EXPECT_NE(why.find(words), std::string::npos) << why;
+  }
+}
+
+TEST(ContentValues, ColoursAreHashAndHexDigitsOrANumberList) {
+  struct Case {
+    Json value;
+    bool ok;
+    Color expect;
+  };
+  const std::vector<Case> cases = {
+      {"#ff8000", true, {1, 128 / 255.f, 0, 1}},
+      {"#FF800040", true, {1, 128 / 255.f, 0, 64 / 255.f}},
+      {Json::array({1, 0.5, 0}), true, {1, 0.5f, 0, 1}},
+      {"#ff80", false, {}},
+      {"ff8000", false, {}},
+      {"#ff800", false, {}},
+      {"#gg0000", false, {}},
+      {"#-1ffff", false, {}},
+      {"# 1ffff", false, {}},
+      {"#0x1234", false, {}},
+      {Json::array({1, 0.5}), false, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value.dump());
+    Color c{9, 9, 9, 9};
+    const std::string e = readColor(k.value, c);
+    EXPECT_EQ(e.empty(), k.ok) << e;
+    if (!k.ok) continue;
+    EXPECT_FLOAT_EQ(c.r, k.expect.r);
+    EXPECT_FLOAT_EQ(c.g, k.expect.g);
+    EXPECT_FLOAT_EQ(c.b, k.expect.b);
+    EXPECT_FLOAT_EQ(c.a, k.expect.a);
   }
 }
 
