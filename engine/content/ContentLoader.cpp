@@ -63,7 +63,10 @@ size_t lineTooDeep(std::string_view text, int limit, std::string& compact) {
   while (p < end) {
     const char c = *p++;
     switch (kinds[static_cast<unsigned char>(c)]) {
-      case kLine: ++line; [[fallthrough]];
+      case kLine:
+        ++line;
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;  // the indentation, in one short loop
+        [[fallthrough]];
       case kSpace: gap = true; continue;
       case kQuote:
         *out++ = c;
