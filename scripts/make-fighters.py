@@ -239,7 +239,8 @@ def enemy(range_attack):
 
 
 # Enemy kinds differ in size, colour, toughness, speed and how far they keep off the
-# player (rangeAttack: a little more than arm's reach, so they dart in and out of blows). A fighter's zone is where the other side's limbs start their
+# player (rangeAttack: about three arm's reaches, so a player who waits is circled rather than
+# fought, and only one who flies at them meets their blows). A fighter's zone is where the other side's limbs start their
 # automatic swings: the player's is small, so enemies must come right in to land a blow, and
 # the enemies' are wide, so a player who flies at them swings from further off. Every exchange
 # of blows costs both sides alike, so what the player's steering wins is the pace: enemies are
@@ -252,15 +253,15 @@ KINDS = {
     # the brawler: middle of the road
     "fighters/Enemy": dict(name="Enemy", side="Enemy", layer="Enemy1", color="#ff9f2e", hit="#e8202f",
                            moveSpeed=6, power=95, lock=0.45, health=10, coreMass=1.4, zone=3.6, ratioAttack=65,
-                           driver=enemy(5.6)),
+                           driver=enemy(8.4)),
     # the heavy: big, slow and tough, keeps farthest off and hits harder
     "fighters/EnemyHeavy": dict(name="EnemyHeavy", side="Enemy", layer="Enemy2", color="#9b6bff", hit="#e8202f",
                                 moveSpeed=4.5, power=130, lock=0.3, health=16, coreMass=2.0, zone=4.2,
-                                ratioAttack=70, scale=1.18, driver=enemy(6.3)),
+                                ratioAttack=70, scale=1.18, driver=enemy(9.45)),
     # the quick one: small, fast and fragile, comes in close
     "fighters/EnemyQuick": dict(name="EnemyQuick", side="Enemy", layer="Enemy3", color="#74d84a", hit="#e8202f",
                                 moveSpeed=8, power=75, lock=0.55, health=6, coreMass=1.0, zone=3.4,
-                                ratioAttack=60, scale=0.95, driver=enemy(4.9)),
+                                ratioAttack=60, scale=0.95, driver=enemy(7.35)),
 }
 
 

@@ -113,7 +113,14 @@ def level(plan, shared):
             setup["ratioAttack"] = plan["ratioAttack"]
         comps = [setup]
         if "speed" in plan:
-            comps.append({"type": "MovementScript", "moveSpeed": round(move_speed(KINDS[kind]) * plan["speed"], 2)})
+            comps.append({"type": "MovementScript",
+                          "moveSpeed": round(template_value(KINDS[kind], "MovementScript", "moveSpeed") * plan["speed"], 2)})
+        if "health" in plan:
+            comps.append({"type": "HealthScript",
+                          "health": round(template_value(KINDS[kind], "HealthScript", "health") * plan["health"])})
+        if "range" in plan:
+            comps.append({"type": "EnemyMovement",
+                          "rangeAttack": round(template_value(KINDS[kind], "EnemyMovement", "rangeAttack") * plan["range"], 2)})
         objs.append({"name": "Enemy " + "ABCDEFGHIJ"[i], "template": KINDS[kind], "position": [x, y],
                      "layer": layer, "components": comps})
     if "spawner" in plan:
@@ -148,11 +155,11 @@ def level(plan, shared):
     return {"objects": objs}
 
 
-def move_speed(template):
-    """The template's own steering speed, which a level may scale."""
+def template_value(template, component, field):
+    """A value of the template's own, such as its steering speed, which a level may scale."""
     with open(os.path.join(ROOT, "resources", template + ".json")) as f:
         comps = json.load(f)["components"]
-    return next(c["moveSpeed"] for c in comps if c["type"] == "MovementScript")
+    return next(c[field] for c in comps if c["type"] == component)
 
 
 def spawning(plan, width):
@@ -178,10 +185,12 @@ def roster(kinds, width):
 
 
 def weapons(count, width, seed):
+    """Weapons spread over the middle and the enemies' side: a player must fly out to fetch one."""
     out = []
+    lo, hi = -width / 2 + 23, width / 2 - 6
     for i in range(count):
         kind = WEAPON_KINDS[(seed + i * 3) % len(WEAPON_KINDS)]
-        x = round(-width / 2 + 8 + (i + 0.5) * (width - 16) / count, 1)
+        x = round(lo + (i + 0.5) * (hi - lo) / count, 1)
         y = [-6, 6, -1, 9, -9][i % 5]
         out.append((kind, x, y, (i * 70) % 360 - 180))
     return out
@@ -232,7 +241,8 @@ def campaign():
     levels.update(mode_levels("Classic", CLASSIC, lambda i, s: {}))
     levels.update(mode_levels("Weapon", CLASSIC, lambda i, s: dict(
         weapons=weapons(2 + i // 3, s["width"], i), backdrop="#2a2238")))
-    levels.update(mode_levels("Boxer", CLASSIC, lambda i, s: dict(boxer=True, backdrop="#2b2226")))
+    # boxers stop steering once in range, so they keep further off still, or they would drift onto a waiting player's fists
+    levels.update(mode_levels("Boxer", CLASSIC, lambda i, s: dict(boxer=True, range=1.2, backdrop="#2b2226")))
     # the advanced mode starts where the classic one ends: enemies swing at more chances and
     # steer a quarter faster
     levels.update(mode_levels("Advanced", CLASSIC, lambda i, s: dict(
