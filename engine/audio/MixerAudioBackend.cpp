@@ -55,9 +55,8 @@ const MixerAudioBackend::Mixer* MixerAudioBackend::mixer(std::string& error) {
     lib.load(m.volume, "Mix_Volume", why);
     lib.load(m.pause, "Mix_Pause", why);
     lib.load(m.resume, "Mix_Resume", why);
-    if (!why.empty()) return nullptr;
 #endif
-    return &m;
+    return why.empty() ? &m : nullptr;
   }();
   error = why;
   return loaded;

@@ -413,14 +413,14 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
                                std::vector<ContentError>& errors) {
   bool ok = true;
   // "$" fields were the loader's own once, so content may not write them.
-  auto reserved = [&](const Json& o, const std::string& at) {
+  auto reserved = [&](const Json& o, auto&& at) {
     for (auto& [k, v] : o.items())
       if (k.rfind('$', 0) == 0) {
-        errors.push_back({file, at + escapeKey(k), "field names starting with $ are reserved"});
+        errors.push_back({file, at() + escapeKey(k), "field names starting with $ are reserved"});
         ok = false;
       }
   };
-  reserved(node, path);
+  reserved(node, [&] { return path; });
   for (auto& [k, v] : node.items())
     if (objectKeyIndex(k) < 0 && k.rfind('$', 0) != 0) {
       errors.push_back({file, path + escapeKey(k),
@@ -439,7 +439,7 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
         errors.push_back({file, path + "/components/" + std::to_string(i), "expected {\"type\": \"ComponentName\", ...}"});
         ok = false;
       } else {
-        reserved((*c)[i], path + "/components/" + std::to_string(i));
+        reserved((*c)[i], [&] { return path + "/components/" + std::to_string(i); });
       }
   }
   if (auto c = node.find("children"); c != node.end()) {

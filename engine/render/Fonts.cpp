@@ -49,9 +49,8 @@ const Ttf* ttf(std::string& error) {
     lib.load(t.glyphMetrics, "TTF_GlyphMetrics32", why);
     lib.load(t.kerning, "TTF_GetFontKerningSizeGlyphs32", why);
     lib.load(t.renderGlyph, "TTF_RenderGlyph32_Blended", why);
-    if (!why.empty()) return nullptr;
 #endif
-    return &t;
+    return why.empty() ? &t : nullptr;
   }();
   error = why;
   return loaded;

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Screen.h"
 
@@ -380,7 +381,47 @@ bool Renderer2D::writePng(const std::string& path, std::string& error) {
   return false;
 }
 #else
+namespace {
+// The libpng functions a screenshot needs, loaded with the first one: other runs never load it.
+struct Png {
+  decltype(&png_create_write_struct) createWrite = nullptr;
+  decltype(&png_create_info_struct) createInfo = nullptr;
+  decltype(&png_destroy_write_struct) destroyWrite = nullptr;
+  decltype(&png_set_longjmp_fn) setLongjmp = nullptr;
+  decltype(&png_init_io) initIo = nullptr;
+  decltype(&png_set_IHDR) setHeader = nullptr;
+  decltype(&png_write_info) writeInfo = nullptr;
+  decltype(&png_write_row) writeRow = nullptr;
+  decltype(&png_write_end) writeEnd = nullptr;
+};
+
+const Png* pngLibrary(std::string& error) {
+  static std::string why;
+  static const Png* loaded = []() -> const Png* {
+    static Png p;
+    SharedLibrary lib = SharedLibrary::open({"libpng16.so.16", "libpng16.so", "libpng16.16.dylib", "libpng16.dll"}, why);
+    lib.load(p.createWrite, "png_create_write_struct", why);
+    lib.load(p.createInfo, "png_create_info_struct", why);
+    lib.load(p.destroyWrite, "png_destroy_write_struct", why);
+    lib.load(p.setLongjmp, "png_set_longjmp_fn", why);
+    lib.load(p.initIo, "png_init_io", why);
+    lib.load(p.setHeader, "png_set_IHDR", why);
+    lib.load(p.writeInfo, "png_write_info", why);
+    lib.load(p.writeRow, "png_write_row", why);
+    lib.load(p.writeEnd, "png_write_end", why);
+    return why.empty() ? &p : nullptr;
+  }();
+  error = why;
+  return loaded;
+}
+}  // namespace
+
 bool Renderer2D::writePng(const std::string& path, std::string& error) {
+  const Png* lib = pngLibrary(error);
+  if (!lib) {
+    error = "cannot load libpng: " + error;
+    return false;
+  }
   std::vector<uint8_t> rgba = readPixels();
   if (rgba.empty()) {
     error = "cannot read the frame's pixels";
@@ -391,32 +432,32 @@ bool Renderer2D::writePng(const std::string& path, std::string& error) {
     error = "cannot open " + path + " for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  png_structp png = lib->createWrite(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? lib->createInfo(png) : nullptr;
   if (!png || !info) {
-    png_destroy_write_struct(&png, nullptr);
+    lib->destroyWrite(&png, nullptr);
     std::fclose(f);
     error = "libpng could not start";
     return false;
   }
   std::vector<uint8_t> rgb(static_cast<size_t>(width_ * 3));
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (setjmp(*lib->setLongjmp(png, longjmp, sizeof(jmp_buf)))) {
+    lib->destroyWrite(&png, &info);
     std::fclose(f);
     error = "libpng failed writing " + path;
     return false;
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  lib->initIo(png, f);
+  lib->setHeader(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  lib->writeInfo(png, info);
   for (int y = 0; y < height_; ++y) {
     const uint8_t* src = &rgba[static_cast<size_t>(y * width_ * 4)];
     for (int x = 0; x < width_; ++x) std::copy_n(src + x * 4, 3, &rgb[static_cast<size_t>(x * 3)]);
-    png_write_row(png, rgb.data());
+    lib->writeRow(png, rgb.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib->writeEnd(png, nullptr);
+  lib->destroyWrite(&png, &info);
   if (std::fclose(f) != 0) {
     error = "cannot finish writing " + path;
     return false;
