@@ -53,6 +53,17 @@ namespace {
 using test::ContentDir;
 using test::runBinary;
 
+// A test world whose runtime reads its scenes and templates from `dir`.
+struct ContentWorld {
+  explicit ContentWorld(const fs::path& dir) : loader(dir) {
+    std::vector<ContentError> errors;
+    EXPECT_TRUE(loader.init(errors));
+    world.runtime().setContent(&loader);
+  }
+  test::TestWorld world;
+  ContentLoader loader;
+};
+
 TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
   ContentDir c;
   c.write("resources/fighters/Dummy.json", R"({
@@ -68,11 +79,8 @@ TEST(ContentLoader, BuildsTemplatesWithOverridesAndReferences) {
                   {"name": "Extra", "position": [0, 2]}]},
     {"name": "B", "components": [{"type": "Probe", "target": "@/A/Body", "flag": true}]}
   ]})");
-  test::TestWorld world;
-  ContentLoader loader(c.dir());
-  std::vector<ContentError> errors;
-  ASSERT_TRUE(loader.init(errors));
-  world.runtime().setContent(&loader);
+  ContentWorld w(c.dir());
+  test::TestWorld& world = w.world;
   ASSERT_TRUE(world.runtime().loadSceneNow("Main"));
   SceneObject* a = world.runtime().find("/A");
   ASSERT_NE(a, nullptr);
@@ -115,11 +123,8 @@ TEST(ContentLoader, EachUseOfATemplateStartsFromTheTemplateItself) {
     {"name": "B", "template": "T"}
   ]})");
   c.write("scenes/Bad.json", R"({"objects": [{"template": "T", "children": [{"name": "Body", "layer": "Lava"}]}]})");
-  test::TestWorld world;
-  ContentLoader loader(c.dir());
-  std::vector<ContentError> errors;
-  ASSERT_TRUE(loader.init(errors));
-  world.runtime().setContent(&loader);
+  ContentWorld w(c.dir());
+  test::TestWorld& world = w.world;
   ASSERT_TRUE(world.runtime().loadSceneNow("Main"));
   SceneObject* a = world.runtime().find("/A");
   ASSERT_NE(a, nullptr);
@@ -144,8 +149,9 @@ TEST(ContentLoader, EachUseOfATemplateStartsFromTheTemplateItself) {
     EXPECT_EQ(body->getComponent<Probe>()->label, "");
   }
 
+  std::vector<ContentError> errors;
   std::vector<SceneObject*> roots;
-  EXPECT_FALSE(loader.buildScene("Bad", world.runtime(), roots, errors));
+  EXPECT_FALSE(w.loader.buildScene("Bad", world.runtime(), roots, errors));
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].file.find("scenes/Bad.json"), std::string::npos) << errors[0].text();
   EXPECT_EQ(errors[0].jsonPath, "/objects/0/children/0/layer") << errors[0].text();
