@@ -305,6 +305,7 @@ void Runtime::treeChanged(SceneObject& o) {
 }
 
 void Runtime::hierarchyChanged(SceneObject& o) {
+  ++hierarchyChanges_;
   treeChanged(o);
   if (!o.inScene_) return;
   auto it = std::find(roots_.begin(), roots_.end(), &o);

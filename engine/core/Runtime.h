@@ -136,6 +136,10 @@ class Runtime {
   // A new tree stamp for the object and each ancestor (SceneObject::treeStamp).
   void treeChanged(SceneObject& o);
   uint64_t resumePass() const { return resumePass_; }
+  void layerChanged() { ++layerChanges_; }
+  // Counts of layer changes and re-parentings, so per-step checks of either can be skipped.
+  uint64_t layerChanges() const { return layerChanges_; }
+  uint64_t hierarchyChanges() const { return hierarchyChanges_; }
   // A number never handed out before by this runtime.
   uint64_t newStamp() { return nextOrder_++; }
   // Moves with every stamp and every new component, so a cache taken when it had some value
@@ -203,6 +207,8 @@ class Runtime {
   bool inPass_ = false;
   bool listsDirty_ = false;
   uint64_t nextOrder_ = 1;
+  uint64_t layerChanges_ = 0;
+  uint64_t hierarchyChanges_ = 0;
   std::vector<SceneObject*> scratchObjects_;
   std::vector<Ref<SceneObject>> destroying_;  // tree walks of activation and destruction, used as a stack
   std::vector<Component*> startQueue_;

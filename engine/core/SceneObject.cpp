@@ -12,7 +12,11 @@ SceneObject* SceneObject::parent() const {
   return p ? &p->object() : nullptr;
 }
 
-void SceneObject::setLayer(int layer) { layer_ = layer; }
+void SceneObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  runtime_->layerChanged();
+}
 
 void SceneObject::setActive(bool active) {
   if (active == activeSelf_) return;

@@ -37,6 +37,11 @@ void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   touch();
 }
+void Transform::setLocalPose(Vec3 p, float degrees) {
+  localPosition_ = p;
+  localRotation_ = degrees;
+  touch();
+}
 
 Transform::Affine Transform::worldMatrix() const {
   float r = localRotation_ * kDegToRad;

@@ -27,6 +27,7 @@ class Transform {
   void setLocalRotation(float degrees);
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
+  void setLocalPose(Vec3 position, float degrees);
 
   Vec3 position() const;
   void setPosition(Vec3 worldPosition);
@@ -48,6 +49,9 @@ class Transform {
 
   // Bumped on every pose write, including writes to an ancestor's pose.
   uint64_t poseVersion() const;
+  // Bumped on writes to this transform's own local pose or parent only. Versions come from
+  // one counter, so right after a write this equals poseVersion().
+  uint64_t ownPoseVersion() const { return version_; }
 
  private:
   struct Affine {

@@ -92,6 +92,7 @@ class Collider : public Behaviour {
   // The objects from this one up to its body's (or the root), as they were when attached.
   struct Link {
     const Transform* transform;
+    uint64_t version;  // its own pose version when the values below were last found unchanged
     Vec3 position, scale;
     float rotation;
   };

@@ -67,6 +67,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   std::vector<Collider*> colliders;  // simulated
   std::vector<Joint*> joints;        // enabled: simulated or waiting for their bodies
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
+  // The runtime's layer and re-parenting counts as of the last step's checks.
+  uint64_t seenLayerChanges = UINT64_MAX, seenHierarchyChanges = UINT64_MAX;
 
   enum class EventKind : uint8_t { Enter, Stay, Exit, EnterExit };
   struct Record {
@@ -118,7 +120,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   void rebuildCollider(Collider& c);
   bool colliderPlacement(Collider& c, RigidBody* body, Affine2& out) const;
   RigidBody* nearestBody(const Collider& c) const;
-  static bool chainMatches(const Collider& c);
+  static bool chainMatches(Collider& c);
   void enableJoint(Joint& j);
   void disableJoint(Joint& j);
   void forgetJoint(Joint& j);

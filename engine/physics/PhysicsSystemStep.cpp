@@ -11,19 +11,25 @@
 namespace tb {
 
 void PhysicsSystem::Impl::beforeStep() {
-  // Layer changes made since the last step.
-  for (Collider* c : colliders) {
-    int layer = c->object().layer();
-    if (layer != c->layer_) {
-      c->layer_ = layer;
-      refilter(*c);
+  // Layer changes made since the last step (a collider takes its layer when it is made).
+  if (runtime.layerChanges() != seenLayerChanges) {
+    seenLayerChanges = runtime.layerChanges();
+    for (Collider* c : colliders) {
+      int layer = c->object().layer();
+      if (layer != c->layer_) {
+        c->layer_ = layer;
+        refilter(*c);
+      }
     }
   }
+  // A re-parenting can change a collider's chain of objects and a body's depth.
+  const bool regraft = runtime.hierarchyChanges() != seenHierarchyChanges;
+  seenHierarchyChanges = runtime.hierarchyChanges();
   // Colliders away from their body's object: re-parented, moved or rescaled.
   std::vector<Collider*> stale;
   for (Collider* c : colliders) {
     if (c->onBodyObject_) continue;
-    if (!chainMatches(*c)) {
+    if ((regraft || c->body_) && !chainMatches(*c)) {
       stale.push_back(c);
       continue;
     }
@@ -44,10 +50,12 @@ void PhysicsSystem::Impl::beforeStep() {
   std::vector<Collider*> rescaled;
   for (RigidBody* rb : bodies) {
     Transform& t = rb->transform();
-    int d = depthOf(t);
-    if (d != rb->depth_) {
-      rb->depth_ = d;
-      reorder = true;
+    if (regraft) {
+      int d = depthOf(t);
+      if (d != rb->depth_) {
+        rb->depth_ = d;
+        reorder = true;
+      }
     }
     if (t.poseVersion() != rb->syncedVersion_) rb->pullPoseFromTransform();
     if (!rb->shapeCheck_) continue;
@@ -133,9 +141,8 @@ void PhysicsSystem::Impl::afterStep() {
       }
     }
     Vec2 local = frameSingular ? Vec2{} : frameInverse.apply(fromB2(b->GetPosition()));
-    t.setLocalPosition({local.x, local.y, t.localPosition().z});
-    t.setLocalRotation(b->GetAngle() * kRadToDeg - frameRotation);
-    rb->syncedVersion_ = t.poseVersion();
+    t.setLocalPose({local.x, local.y, t.localPosition().z}, b->GetAngle() * kRadToDeg - frameRotation);
+    rb->syncedVersion_ = t.ownPoseVersion();  // just written, so the newest up the chain
   }
   frameOf = nullptr;
 }

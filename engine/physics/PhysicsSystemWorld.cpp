@@ -218,12 +218,16 @@ RigidBody* PhysicsSystem::Impl::nearestBody(const Collider& c) const {
   return nullptr;
 }
 
-bool PhysicsSystem::Impl::chainMatches(const Collider& c) {
+bool PhysicsSystem::Impl::chainMatches(Collider& c) {
   const Transform* t = &c.transform();
-  for (const Collider::Link& l : c.chain_) {
+  for (Collider::Link& l : c.chain_) {
     if (t != l.transform) return false;
-    if (c.body_ && (t->localPosition() != l.position || t->localRotation() != l.rotation || t->localScale() != l.scale))
-      return false;
+    // A write that left the values as they were does not move the shape.
+    if (c.body_ && t->ownPoseVersion() != l.version) {
+      if (t->localPosition() != l.position || t->localRotation() != l.rotation || t->localScale() != l.scale)
+        return false;
+      l.version = t->ownPoseVersion();
+    }
     t = t->parent();
   }
   return c.body_ ? t == &c.body_->transform() : t == nullptr;
@@ -301,7 +305,7 @@ void PhysicsSystem::Impl::enableCollider(Collider& c) {
   c.chain_.clear();
   if (!c.onBodyObject_)
     for (const Transform* t = &c.transform(); t && !(rb && t == &rb->transform()); t = t->parent())
-      c.chain_.push_back({t, t->localPosition(), t->localScale(), t->localRotation()});
+      c.chain_.push_back({t, t->ownPoseVersion(), t->localPosition(), t->localScale(), t->localRotation()});
   colliders.push_back(&c);
   if (rb) {
     rb->colliders_.push_back(&c);

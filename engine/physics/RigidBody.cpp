@@ -67,8 +67,7 @@ void RigidBody::pushPoseToTransform() {
   float degrees = body_->GetAngle() * kRadToDeg;
   Transform& t = transform();
   if (!t.parent()) {
-    t.setLocalPosition({p.x, p.y, t.localPosition().z});
-    t.setLocalRotation(degrees);
+    t.setLocalPose({p.x, p.y, t.localPosition().z}, degrees);
   } else {
     float z = t.localPosition().z;
     for (const Transform* q = t.parent(); q; q = q->parent()) z += q->localPosition().z;
