@@ -198,7 +198,8 @@ size_t Runtime::hookListSize(uint16_t frameHook) const {
 SceneObject* Runtime::createDetached(std::string name) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this));
   obj->name = std::move(name);
-  obj->componentsStamp_ = obj->treeStamp_ = newStamp();
+  componentsChanged(*obj);
+  obj->treeStamp_ = obj->componentsStamp_;
   SceneObject* raw = obj.get();
   objects_.push_back(std::move(obj));
   return raw;
@@ -439,7 +440,7 @@ void Runtime::destroyComponentNow(Component& c) {
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
-  o->componentsStamp_ = newStamp();
+  componentsChanged(*o);
   treeChanged(*o);
 }
 

@@ -142,9 +142,14 @@ class Runtime {
   uint64_t hierarchyChanges() const { return hierarchyChanges_; }
   // A number never handed out before by this runtime.
   uint64_t newStamp() { return nextOrder_++; }
-  // Moves with every stamp and every new component, so a cache taken when it had some value
-  // knows no component list changed while it still has it.
-  uint64_t stampsIssued() const { return nextOrder_; }
+  // A new components stamp for the object (SceneObject::componentsStamp).
+  void componentsChanged(SceneObject& o) {
+    o.componentsStamp_ = newStamp();
+    ++componentChanges_;
+  }
+  // Moves whenever any object's component list changes, so a cache taken when it had some
+  // value knows no component list changed while it still has it.
+  uint64_t componentChanges() const { return componentChanges_; }
   // Live, started components overriding the hook (hook::FixedUpdate, Update or LateUpdate).
   size_t hookListSize(uint16_t frameHook) const;
 
@@ -208,6 +213,7 @@ class Runtime {
   bool listsDirty_ = false;
   uint64_t nextOrder_ = 1;
   uint64_t layerChanges_ = 0;
+  uint64_t componentChanges_ = 0;
   uint64_t hierarchyChanges_ = 0;
   std::vector<SceneObject*> scratchObjects_;
   std::vector<Ref<SceneObject>> destroying_;  // tree walks of activation and destruction, used as a stack

@@ -30,7 +30,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
   c->object_ = this;
   if (!c->type_) c->type_ = ComponentRegistry::instance().find(std::type_index(typeid(*c)));
   components_.push_back(std::move(component));
-  componentsStamp_ = runtime_->newStamp();
+  runtime_->componentsChanged(*this);
   runtime_->treeChanged(*this);
   runtime_->componentAdded(*c);
   return c;

@@ -112,7 +112,7 @@ uint16_t PhysicsSystem::Impl::relistListeners(Collider& c, SceneObject* bodyObje
   return c.listenerHooks_;
 }
 
-void PhysicsSystem::Impl::listenersMayChange() { runtime.newStamp(); }
+uint64_t PhysicsSystem::Impl::listenerEpoch() const { return runtime.componentChanges() + colliderChanges; }
 
 void PhysicsSystem::Impl::recache(Record& r, uint64_t now) {
   r.cachedAt = now;
@@ -129,7 +129,7 @@ void PhysicsSystem::Impl::dispatch() {
   ended.clear();
   // Every record's event is settled before any handler runs, so what one handler does cannot
   // change what another contact of the same step delivers.
-  const uint64_t now = runtime.stampsIssued();
+  const uint64_t now = listenerEpoch();
   for (size_t i = 0; i < records.size(); ++i) {
     Record& r = records[i];
     r.kind = r.isNew ? (r.ended ? EventKind::EnterExit : EventKind::Enter)
@@ -182,7 +182,7 @@ void PhysicsSystem::Impl::deliver(const Record& r, bool sideB) {
   Collider* me;
   Collider* them;
   uint16_t hooks;
-  if (runtime.stampsIssued() == r.cachedAt) [[likely]] {
+  if (listenerEpoch() == r.cachedAt) [[likely]] {
     me = sideB ? r.colliderB : r.colliderA;
     them = sideB ? r.colliderA : r.colliderB;
     hooks = sideB ? r.hooksB : r.hooksA;
@@ -229,8 +229,8 @@ void PhysicsSystem::Impl::tell(Collider& me, const Record& r, uint64_t own, uint
       Component* c = me.listeners_[i];
       if (!(c->hooks() & bit) || c->destroyed() || !c->isActiveAndEnabled()) continue;
       hear(*c, k);
-      // The handler may have removed either side; it cannot have without issuing a stamp.
-      if (runtime.stampsIssued() != r.cachedAt && (!colliderHandles.get(own) || !colliderHandles.get(other)))
+      // The handler may have removed either side; it cannot have without moving the epoch.
+      if (listenerEpoch() != r.cachedAt && (!colliderHandles.get(own) || !colliderHandles.get(other)))
         return false;
     }
     return true;

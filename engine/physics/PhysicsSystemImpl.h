@@ -74,11 +74,11 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   struct Record {
     uint64_t a = 0, b = 0;  // collider handles of the contact's fixture A and B
     b2Contact* contact = nullptr;  // null once the contact ended
-    // The two colliders and the contact hooks their listeners override, as of the runtime
-    // stamp `cachedAt`: while no stamp is issued, no collider or component list changed.
+    // The two colliders and the contact hooks their listeners override, as of `cachedAt`
+    // (see listenerEpoch).
     Collider* colliderA = nullptr;
     Collider* colliderB = nullptr;
-    uint64_t cachedAt = 0;
+    uint64_t cachedAt = UINT64_MAX;  // never an epoch, so a new record is filled at its first dispatch
     uint16_t hooksA = 0, hooksB = 0;
     bool trigger = false, isNew = true, ended = false;
     EventKind kind = EventKind::Enter;  // what the current dispatch delivers
@@ -132,8 +132,11 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   void afterStep();
   void checkBreaks();
   void dispatch();
-  // A collider's contacts may be heard by other components now: cached pairs are taken again.
-  void listenersMayChange();
+  // Moves whenever a collider is made, unmade or forgotten, or any component list changes;
+  // while it holds still, each record's cached colliders and hooks are good.
+  uint64_t colliderChanges = 0;
+  uint64_t listenerEpoch() const;
+  void listenersMayChange() { ++colliderChanges; }
   void recache(Record& r, uint64_t now);
   // The contact hooks the collider's listeners override (the cache is refreshed when stale).
   uint16_t listenersOf(Collider& c);
