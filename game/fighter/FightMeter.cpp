@@ -59,10 +59,7 @@ FightMeter::Fighter& FightMeter::fighter(HealthScript& health) {
 
 float FightMeter::clearance(Vec2 at) const {
   float best = std::numeric_limits<float>::max();
-  for (const Ref<BoxCollider>& ref : platforms_) {
-    const BoxCollider* box = ref.get();
-    if (!box || !box->simulated()) continue;
-    const Bounds b = box->bounds();
+  for (const Bounds& b : platformBounds_) {
     const float dx = std::max({b.min.x - at.x, 0.0f, at.x - b.max.x});
     const float dy = std::max({b.min.y - at.y, 0.0f, at.y - b.max.y});
     best = std::min(best, std::sqrt(dx * dx + dy * dy));
@@ -86,6 +83,10 @@ void FightMeter::pollInput() {
     scan.healths.clear();
     roots[i]->getComponentsInChildren<HealthScript>(scan.healths);
   }
+  // Platforms stand still while a frame is measured: their bounds once, not once per fighter.
+  platformBounds_.clear();
+  for (const Ref<BoxCollider>& ref : platforms_)
+    if (const BoxCollider* box = ref.get(); box && box->simulated()) platformBounds_.push_back(box->bounds());
   for (const RootScan& scan : scans_)
     for (HealthScript* health : scan.healths) {
       const SceneObject* chest = health->object().findChild(Limb::Chest);
