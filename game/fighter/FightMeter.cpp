@@ -7,6 +7,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/fighter/BadLogic.h"
 #include "game/fighter/HealthScript.h"
@@ -59,9 +60,11 @@ FightMeter::Fighter& FightMeter::fighter(HealthScript& health) {
 
 float FightMeter::clearance(Vec2 at) const {
   float best = std::numeric_limits<float>::max();
-  for (const Bounds& b : platformBounds_) {
-    const float dx = std::max({b.min.x - at.x, 0.0f, at.x - b.max.x});
-    const float dy = std::max({b.min.y - at.y, 0.0f, at.y - b.max.y});
+  for (const Platform& p : platformBoxes_) {
+    const Vec2 d = at - p.centre;
+    const Vec2 up{-p.right.y, p.right.x};
+    const float dx = std::max(std::fabs(Vec2::dot(d, p.right)) - p.half.x, 0.0f);
+    const float dy = std::max(std::fabs(Vec2::dot(d, up)) - p.half.y, 0.0f);
     best = std::min(best, std::sqrt(dx * dx + dy * dy));
   }
   return best;
@@ -83,10 +86,16 @@ void FightMeter::pollInput() {
     scan.healths.clear();
     roots[i]->getComponentsInChildren<HealthScript>(scan.healths);
   }
-  // Platforms stand still while a frame is measured: their bounds once, not once per fighter.
-  platformBounds_.clear();
+  // Platforms stand still while a frame is measured: their boxes once, not once per fighter,
+  // each in its own frame, so a turned one counts as its shape and not as its bounds.
+  platformBoxes_.clear();
   for (const Ref<BoxCollider>& ref : platforms_)
-    if (const BoxCollider* box = ref.get(); box && box->simulated()) platformBounds_.push_back(box->bounds());
+    if (const BoxCollider* box = ref.get(); box && box->simulated()) {
+      const Transform& t = box->transform();
+      const Vec3 scale = t.lossyScale();
+      platformBoxes_.push_back({t.transformPoint(box->offset()), t.right(),
+                                Vec2{box->size().x * std::fabs(scale.x), box->size().y * std::fabs(scale.y)} * 0.5f});
+    }
   for (const RootScan& scan : scans_)
     for (HealthScript* health : scan.healths) {
       const SceneObject* chest = health->object().findChild(Limb::Chest);

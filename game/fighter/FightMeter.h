@@ -12,7 +12,6 @@ namespace tb {
 class Runtime;
 class SceneObject;
 class BoxCollider;
-struct Bounds;
 }  // namespace tb
 class HealthScript;
 
@@ -43,7 +42,10 @@ class FightMeter : public tb::System {
   static inline FightMeter* current_ = nullptr;
   tb::Runtime& runtime_;
   std::vector<tb::Ref<tb::BoxCollider>> platforms_;
-  std::vector<tb::Bounds> platformBounds_;  // this frame's, of the simulated ones
+  struct Platform {
+    tb::Vec2 centre, right, half;  // right: the box's own x axis
+  };
+  std::vector<Platform> platformBoxes_;  // this frame's, of the simulated ones
   std::vector<Fighter> fighters_;
   // The health scripts under each root of the scene, found again when the root's tree changed.
   struct RootScan {
