@@ -29,8 +29,9 @@ OUTLINE = "#0b0d14"
 # a faint pull, so fighters drift across the middle line and tumble as it flips, rather than
 # falling to the floor and fighting from where they lie
 GRAVITY = 0.1
-# the core's drag: knockbacks and drifts die out within a second, so fighters float
-CORE_DRAG = 5.0
+# the core's drag: knockbacks and drifts die out within a second, so fighters float rather than
+# being flung into the floor and walls
+CORE_DRAG = 7.0
 # limbs that kick off any platform they land on, so no fight settles on a floor or ceiling
 BUMPER_LIMBS = (N["Chest"], N["Head"], N["ShinLeft"], N["ShinRight"])
 BUMPER_POWER = 1000.0
