@@ -17,7 +17,7 @@ HEIGHT = 29
 SURROUND = 40
 RIM = 1.5  # how much of the floor, ceiling and walls the view may show
 SEGMENT = 4
-CHAMFER = 6  # how far along each side a corner is cut off
+CHAMFER, CHAMFER_TOP = 6, 9  # how far along each side a corner is cut off
 FLOOR = "#4b5778"
 LEDGE = "#65739a"
 KINDS = {"B": "fighters/Enemy", "H": "fighters/EnemyHeavy", "Q": "fighters/EnemyQuick",
@@ -71,10 +71,11 @@ def arena(width, ledges):
     corners = list(enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))))
     parts += [solid(f"Corner {i + 1}", sx * (width + t) / 2, sy * (h + t) / 2, t, t) for i, (sx, sy) in corners]
     # a square turned on its point in each corner cuts the corner off, so a fighter driven into
-    # it is pushed back out along the diagonal rather than held there (under the match buttons)
-    side = round(CHAMFER * 2 ** 0.5, 3)
+    # it is pushed back out along the diagonal rather than held there; the top corners' reach
+    # past the pause button and the coin counter
     for i, (sx, sy) in corners:
         x, y = sx * width / 2, sy * h / 2
+        side = round((CHAMFER_TOP if sy > 0 else CHAMFER) * 2 ** 0.5, 3)
         parts += [dict(look(f"Chamfer {i + 1}", x, y, side, side, FLOOR), rotation=45),
                   dict(solid(f"Chamfer {i + 1}", x, y, side, side), rotation=45)]
     parts += [box(f"Ledge {i + 1}", x, y, w, 0.8, LEDGE) for i, (x, y, w) in enumerate(ledges)]
