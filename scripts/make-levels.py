@@ -27,14 +27,6 @@ DESIGNED = ("Backdrop", "Arena", "Hazards", "Weapons", "BulletPool", "Player")
 WEAPON_KINDS = ("Stick", "Baton", "Dagger", "Sword", "Nunchaku", "Axe", "Pistol", "MachinePistol")
 
 
-def box(name, x, y, w, h, color):
-    return {"name": name, "tag": "platform", "layer": "Platform", "position": [x, y],
-            "components": [{"type": "BoxCollider", "size": [w, h]}],
-            "children": [{"name": "Look", "scale": [w, h], "components": [
-                {"type": "SpriteRenderer", "sprite": "box", "color": color, "sortingLayer": "Arena",
-                 "orderInLayer": 0}]}]}
-
-
 def look(name, x, y, w, h, color):
     return {"name": name, "position": [x, y], "scale": [w, h], "components": [
         {"type": "SpriteRenderer", "sprite": "box", "color": color, "sortingLayer": "Arena", "orderInLayer": 0}]}
@@ -43,6 +35,10 @@ def look(name, x, y, w, h, color):
 def solid(name, x, y, w, h):
     return {"name": name, "tag": "platform", "layer": "Platform", "position": [x, y],
             "components": [{"type": "BoxCollider", "size": [w, h]}]}
+
+
+def box(name, x, y, w, h, color):
+    return dict(solid(name, x, y, w, h), children=[look("Look", 0, 0, w, h, color)])
 
 
 def run(name, along, x, y, length, depth, horizontal):
@@ -71,8 +67,8 @@ def arena(width, ledges):
     corners = list(enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))))
     parts += [solid(f"Corner {i + 1}", sx * (width + t) / 2, sy * (h + t) / 2, t, t) for i, (sx, sy) in corners]
     # a square turned on its point in each corner cuts the corner off, so a fighter driven into
-    # it is pushed back out along the diagonal rather than held there; the top corners' reach
-    # past the pause button and the coin counter
+    # it is pushed back out along the diagonal rather than held there; the top ones reach past
+    # the pause button and the coin counter
     for i, (sx, sy) in corners:
         x, y = sx * width / 2, sy * h / 2
         side = round((CHAMFER_TOP if sy > 0 else CHAMFER) * 2 ** 0.5, 3)
