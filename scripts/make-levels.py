@@ -225,6 +225,18 @@ CLASSIC = [
 ]
 
 
+# How much tougher than their templates each level's enemies are (a factor on their health), by
+# mode and level. Measured with scripts/fight-stats over 20 seeds, so that the autopilot's wins fall
+# through each mode and from the first mode to the last. A fight plays almost the same every
+# time (only the automatic-attack rolls vary), so one point of health can swing a level a lot.
+TOUGHNESS = {
+    "Classic": [1, 1, 0.92, 1.1, 0.9, 0.74, 1, 0.52, 0.8, 0.94, 1.07, 1.43],
+    "Weapon": [1, 0.9, 1, 1, 0.79, 0.44, 1.03, 0.76, 1.2, 1.2, 1.1, 2.02],
+    "Boxer": [0.94, 1.3, 1, 1.21, 0.93, 0.58, 0.98, 0.9, 1.07, 1.04, 1.08, 0.9],
+    "Advanced": [1.06, 0.84, 1.1, 1.47, 1, 0.73, 1.25, 1, 0.7, 1.26, 1.54, 1.25],
+}
+
+
 def third_mission(i, enemies):
     """Every other level asks for speed (10 s an enemy), the rest for health left, more later on."""
     return ("COMPLETE_IN", 10 * enemies) if i % 2 == 0 else ("HEALTH_LEFT", 20 + 5 * (i // 4))
@@ -237,21 +249,24 @@ def mode_levels(key, base, extra):
         plan["enemies"] = roster(plan.pop("kinds"), plan["width"])
         plan["third"] = third_mission(i, len(plan["enemies"]) + plan.get("maxEnemy", 0))
         plan.update(extra(i, plan))
+        if TOUGHNESS[key][i] != 1:
+            plan["health"] = TOUGHNESS[key][i]
         out[f"{key}_{i + 1}"] = plan
     return out
 
 
 def campaign():
     levels = {}
-    levels.update(mode_levels("Classic", CLASSIC, lambda i, s: {}))
+    # the last classic level's enemies steer slower: its spikes on three sides are hard enough
+    levels.update(mode_levels("Classic", CLASSIC, lambda i, s: dict(speed=0.85) if i == 11 else {}))
     levels.update(mode_levels("Weapon", CLASSIC, lambda i, s: dict(
         weapons=weapons(2 + i // 3, s["width"], i), backdrop="#2a2238")))
     # boxers stop steering once in range, so they keep further off still, or they would drift onto a waiting player's fists
     levels.update(mode_levels("Boxer", CLASSIC, lambda i, s: dict(boxer=True, range=1.2, backdrop="#2b2226")))
     # the advanced mode starts where the classic one ends: enemies swing at more chances and
-    # steer a quarter faster
+    # steer a quarter faster; the last level's tough enemies swing at fewer, or it could hardly be won
     levels.update(mode_levels("Advanced", CLASSIC, lambda i, s: dict(
-        ratioAttack=min(100, s["ratioAttack"] + 25), speed=1.25, backdrop="#1f2a2a")))
+        ratioAttack=75 if i == 11 else min(100, s["ratioAttack"] + 25), speed=1.25, backdrop="#1f2a2a")))
     return levels
 
 
