@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/ui/UiFixture.h"
 
 namespace tb::test {
 namespace {
@@ -28,13 +29,7 @@ class LayoutChanges : public RenderFixture {
   }
   RectTransform* rect(const char* name, Vec2 anchored, Vec2 size, SceneObject* parent = nullptr, Vec2 anchorMin = {0.5f, 0.5f},
                       Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* r = world.create(name, parent ? parent : canvasObject)->addComponent<RectTransform>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(anchored);
-    return r;
+    return addRect(world, parent ? parent : canvasObject, name, anchored, size, anchorMin, anchorMax, pivot);
   }
   Image* paint(RectTransform* r, Color color) {
     auto* img = r->object().addComponent<Image>();

@@ -13,6 +13,18 @@
 
 namespace tb::test {
 
+// An object named `name` under `parent` with a RectTransform placed as given.
+inline RectTransform* addRect(TestWorld& world, SceneObject* parent, const char* name, Vec2 anchored, Vec2 size, Vec2 anchorMin,
+                              Vec2 anchorMax, Vec2 pivot) {
+  auto* r = world.create(name, parent)->addComponent<RectTransform>();
+  r->anchorMin = anchorMin;
+  r->anchorMax = anchorMax;
+  r->pivot = pivot;
+  r->sizeDelta = size;
+  r->setAnchoredPosition(anchored);
+  return r;
+}
+
 // A 1920 x 1080 screen with one canvas laid out for that resolution, so canvas units
 // are screen pixels and the canvas centre is (960, 540).
 class UiFixture : public ::testing::Test {
@@ -27,14 +39,7 @@ class UiFixture : public ::testing::Test {
   // An object with a RectTransform under `parent` (the canvas by default).
   RectTransform* rect(const char* name, Vec2 anchored, Vec2 size, SceneObject* parent = nullptr, Vec2 anchorMin = {0.5f, 0.5f},
                       Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-    SceneObject* o = world.create(name, parent ? parent : canvasObject);
-    auto* r = o->addComponent<RectTransform>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(anchored);
-    return r;
+    return addRect(world, parent ? parent : canvasObject, name, anchored, size, anchorMin, anchorMax, pivot);
   }
   Image* image(const char* name, Vec2 anchored, Vec2 size, SceneObject* parent = nullptr) {
     return rect(name, anchored, size, parent)->object().addComponent<Image>();
