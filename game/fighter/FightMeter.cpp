@@ -58,14 +58,40 @@ FightMeter::Fighter& FightMeter::fighter(HealthScript& health) {
   return f;
 }
 
-float FightMeter::clearance(Vec2 at) const {
-  float best = std::numeric_limits<float>::max();
+namespace {
+// The offset from the box's nearest point to `at`, in the box's own frame.
+Vec2 offsetFrom(Vec2 at, Vec2 centre, Vec2 right, Vec2 half) {
+  const Vec2 d = at - centre;
+  const float x = Vec2::dot(d, right), y = Vec2::dot(d, Vec2{-right.y, right.x});
+  return {std::copysign(std::max(std::fabs(x) - half.x, 0.0f), x),
+          std::copysign(std::max(std::fabs(y) - half.y, 0.0f), y)};
+}
+}  // namespace
+
+bool FightMeter::covered(Vec2 point, const Platform& except) const {
+  for (const Platform& p : platformBoxes_)
+    if (&p != &except && offsetFrom(point, p.centre, p.right, p.half + Vec2{0.01f, 0.01f}) == Vec2{}) return true;
+  return false;
+}
+
+FightMeter::Clearance FightMeter::clearance(Vec2 at) const {
+  constexpr float far = std::numeric_limits<float>::max();
+  Clearance best{far, far};
   for (const Platform& p : platformBoxes_) {
-    const Vec2 d = at - p.centre;
+    const Vec2 local = offsetFrom(at, p.centre, p.right, p.half);
     const Vec2 up{-p.right.y, p.right.x};
-    const float dx = std::max(std::fabs(Vec2::dot(d, p.right)) - p.half.x, 0.0f);
-    const float dy = std::max(std::fabs(Vec2::dot(d, up)) - p.half.y, 0.0f);
-    best = std::min(best, std::sqrt(dx * dx + dy * dy));
+    const Vec2 off = p.right * local.x + up * local.y;
+    const float distance = off.length();
+    best.all = std::min(best.all, distance);
+    if (distance >= best.floors) continue;
+    // A surface is a floor or ceiling to a chest that lies more above or below it than beside it.
+    // A 45-degree face (the cut corners) counts as one: the arena's vertical pull can rest a
+    // fighter on it, as it can on a floor and never on a wall. A chest inside a box is on it.
+    if (std::fabs(off.y) < std::fabs(off.x) * 0.999f) continue;
+    // Nearest to a corner where the box meets another (blocks in a row), the chest is beside
+    // that other box's face, which decides; only a free corner, a ledge's end, decides itself.
+    if (local.x != 0 && local.y != 0 && covered(at - off, p)) continue;
+    best.floors = distance;
   }
   return best;
 }
@@ -104,27 +130,34 @@ void FightMeter::pollInput() {
       f.dame = health->dame;
       if (!fighting || health->deathed) continue;
       ++f.samples;
-      if (clearance(chest->transform().position().xy()) > f.height) ++f.airborne;
+      const Clearance c = clearance(chest->transform().position().xy());
+      f.airborne += c.floors > f.height;
+      f.clear += c.all > f.height;
     }
 }
 
 nlohmann::json FightMeter::summary() const {
-  long samples = 0, airborne = 0, playerSamples = 0, playerAirborne = 0;
+  long samples = 0, airborne = 0, clear = 0, playerSamples = 0, playerAirborne = 0, playerClear = 0;
   int playerDame = 0, enemyDame = 0;
   for (const Fighter& f : fighters_) {
     samples += f.samples;
     airborne += f.airborne;
+    clear += f.clear;
     if (f.player) {
       playerSamples += f.samples;
       playerAirborne += f.airborne;
+      playerClear += f.clear;
       playerDame += f.dame;
     } else {
       enemyDame += f.dame;
     }
   }
+  auto share = [](long part, long whole) { return whole ? rounded(double(part) / double(whole)) : 0.0; };
   nlohmann::json out = nlohmann::json::object();
-  out["airShare"] = samples ? rounded(double(airborne) / double(samples)) : 0.0;
-  out["playerAirShare"] = playerSamples ? rounded(double(playerAirborne) / double(playerSamples)) : 0.0;
+  out["airShare"] = share(airborne, samples);
+  out["playerAirShare"] = share(playerAirborne, playerSamples);
+  out["airShareAllPlatforms"] = share(clear, samples);
+  out["playerAirShareAllPlatforms"] = share(playerClear, playerSamples);
   // A match decided in the last frame has not been seen by a frame start yet.
   auto after = [this](double at, bool decided) {
     if (at < 0 && decided) at = Time::realtime;

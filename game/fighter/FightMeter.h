@@ -16,8 +16,9 @@ class BoxCollider;
 class HealthScript;
 
 // Measures a headless fight for its summary line: the share of time the living fighters'
-// chests float more than one body height from every platform, and how long after the
-// fight began it was won or lost, and the damage each side took. Only frames where scaled time runs count as fight.
+// chests float more than one body height from any floor or ceiling (and, stricter, from every
+// platform, side walls included), how long after the fight began it was won or lost, and the
+// damage each side took. Only frames where scaled time runs count as fight.
 class FightMeter : public tb::System {
  public:
   explicit FightMeter(tb::Runtime& runtime);
@@ -32,12 +33,16 @@ class FightMeter : public tb::System {
   struct Fighter {
     tb::Ref<HealthScript> health;
     float height = 0;  // head to foot, measured when first seen
-    long samples = 0, airborne = 0;
+    long samples = 0;
+    long airborne = 0;  // far from every floor and ceiling
+    long clear = 0;     // far from every platform
     int dame = 0;  // the damage it had when last seen
     bool player = false;
   };
   Fighter& fighter(HealthScript& health);
-  float clearance(tb::Vec2 at) const;
+  struct Clearance {
+    float floors, all;  // to the nearest floor or ceiling, to the nearest platform of any side
+  };
 
   static inline FightMeter* current_ = nullptr;
   tb::Runtime& runtime_;
@@ -45,6 +50,9 @@ class FightMeter : public tb::System {
   struct Platform {
     tb::Vec2 centre, right, half;  // right: the box's own x axis
   };
+  Clearance clearance(tb::Vec2 at) const;
+  // Whether a point lies in or on a platform other than `except`.
+  bool covered(tb::Vec2 point, const Platform& except) const;
   std::vector<Platform> platformBoxes_;  // this frame's, of the simulated ones
   std::vector<Fighter> fighters_;
   // The health scripts under each root of the scene, found again when the root's tree changed.

@@ -40,10 +40,12 @@ TEST(ClassicFight, EndsWonOrLostNeverBothAndRepeatsForASeed) {
     // The fight's measures: shares of time, and the moment it was decided.
     const nlohmann::json& m = r["fight"];
     ASSERT_TRUE(m.is_object()) << r.dump();
-    for (const char* key : {"airShare", "playerAirShare"}) {
+    for (const char* key : {"airShare", "playerAirShare", "airShareAllPlatforms", "playerAirShareAllPlatforms"}) {
       EXPECT_GE(m[key].get<double>(), 0.0) << key;
       EXPECT_LE(m[key].get<double>(), 1.0) << key;
     }
+    // away from every platform is away from every floor and ceiling too
+    EXPECT_LE(m["airShareAllPlatforms"].get<double>(), m["airShare"].get<double>());
     EXPECT_EQ(m["wonAfter"].is_number(), win) << m.dump();
     EXPECT_EQ(m["lostAfter"].is_number(), lose) << m.dump();
     if (win) {
