@@ -12,6 +12,14 @@ const std::string& Component::name() const { return object_->name; }
 const std::string& Component::tag() const { return object_->tag; }
 bool Component::compareTag(std::string_view t) const { return object_->tag == t; }
 
+void Component::muteContactHooks(uint16_t hooks) {
+  hooks &= hook::Contact;
+  if (hooks == mutedHooks_) return;
+  mutedHooks_ = hooks;
+  // Listener caches key on the object's components stamp.
+  object_->runtime().componentsChanged(*object_);
+}
+
 RoutineId Component::startRoutine(Routine routine) { return object_->runtime().startRoutine(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { object_->runtime().stopRoutine(id); }
 void Component::stopAllRoutines() { object_->runtime().stopRoutines(*this); }

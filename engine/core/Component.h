@@ -92,6 +92,11 @@ class Component : public Tracked {
 
   const ComponentType* type() const { return type_; }
   uint16_t hooks() const { return hooks_; }
+  // The contact hooks to call now: overridden and not muted.
+  uint16_t contactHooks() const { return hooks_ & hook::Contact & ~mutedHooks_; }
+  // Contact hooks this component has nothing to do for in its present state: the physics system
+  // stops calling them until they are unmuted. Whoever mutes must unmute wherever that state ends.
+  void muteContactHooks(uint16_t hooks);
   // Set by whoever makes a component of a known type; a component made otherwise is assumed to use every hook.
   void setHooks(uint16_t hooks) { hooks_ = hooks; }
 
@@ -108,6 +113,7 @@ class Component : public Tracked {
   bool destroyed_ = false;
   bool listed_ = false;  // live and started: in the runtime's lists of the hooks it overrides
   uint16_t hooks_ = hook::All;
+  uint16_t mutedHooks_ = 0;
   uint64_t order_ = 0;  // creation order in the scene, which the hook lists keep
 };
 

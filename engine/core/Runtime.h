@@ -147,8 +147,8 @@ class Runtime {
     o.componentsStamp_ = newStamp();
     ++componentChanges_;
   }
-  // Moves whenever any object's component list changes, so a cache taken when it had some
-  // value knows no component list changed while it still has it.
+  // Moves whenever any object's component list or a component's muted contact hooks change, so
+  // a cache taken when it had some value knows neither changed while it still has it.
   uint64_t componentChanges() const { return componentChanges_; }
   // Live, started components overriding the hook (hook::FixedUpdate, Update or LateUpdate).
   size_t hookListSize(uint16_t frameHook) const;

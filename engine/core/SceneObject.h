@@ -105,7 +105,8 @@ class SceneObject : public Tracked {
   // whether the behaviour is enabled and the object active or not (not on destroyed ones).
   void sendMessage(std::string_view method, const CallArgument& argument = {});
 
-  // Changes whenever a component is added to or removed from this object; never repeats
+  // Changes whenever a component is added to or removed from this object, or one of them
+  // mutes or unmutes contact hooks (Component::muteContactHooks); never repeats
   // within a runtime, so a cache keyed by it cannot mistake a new object for an old one.
   uint64_t componentsStamp() const { return componentsStamp_; }
   // Changes whenever the shape of this object's tree changes: an object in it activated or

@@ -103,12 +103,11 @@ uint16_t PhysicsSystem::Impl::relistListeners(Collider& c, SceneObject* bodyObje
   for (SceneObject* o : {&own, bodyObject}) {
     if (!o) continue;
     for (auto& comp : o->components())
-      if (comp->hooks() & hook::Contact) {
+      if (const uint16_t hooks = comp->contactHooks()) {
         c.listeners_.push_back(comp.get());
-        c.listenerHooks_ |= comp->hooks();
+        c.listenerHooks_ |= hooks;
       }
   }
-  c.listenerHooks_ &= hook::Contact;
   return c.listenerHooks_;
 }
 
@@ -227,7 +226,7 @@ void PhysicsSystem::Impl::tell(Collider& me, const Record& r, uint64_t own, uint
     const size_t n = me.listeners_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = me.listeners_[i];
-      if (!(c->hooks() & bit) || c->destroyed() || !c->isActiveAndEnabled()) continue;
+      if (!(c->contactHooks() & bit) || c->destroyed() || !c->isActiveAndEnabled()) continue;
       hear(*c, k);
       // The handler may have removed either side; it cannot have without moving the epoch.
       if (listenerEpoch() != r.cachedAt && (!colliderHandles.get(own) || !colliderHandles.get(other)))

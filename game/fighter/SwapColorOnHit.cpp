@@ -103,6 +103,7 @@ void SwapColorOnHit::awake() {
   isVibration = BadLogic::isVibration;
   fixWeapon = pickUp != nullptr;
   if (fixedJoint2D) fixedJoint2D->setDampingRatio(1.0f);
+  muteIdleTriggers();
 }
 
 void SwapColorOnHit::applyRule(const LimbRule& rule) {
@@ -195,6 +196,7 @@ void SwapColorOnHit::startUp() {
   }
   paint(colorNormal, orderLayerNormal);
   modeBoxer = boxerMode();
+  muteIdleTriggers();
   callStart = true;
 }
 
@@ -204,6 +206,12 @@ void SwapColorOnHit::paint(Color color, int order) {
     s->color = color;
     s->orderInLayer = order;
   }
+}
+
+void SwapColorOnHit::muteIdleTriggers() {
+  const bool swings = autoAttack && !isHit;  // what autoAttackOn asks first
+  const bool pushes = pickUp && !modeBoxer;  // what weaponHoldPush asks first
+  muteContactHooks((swings ? 0 : hook::TriggerEnter) | (swings || pushes ? 0 : hook::TriggerStay));
 }
 
 void SwapColorOnHit::onTriggerEnter(Collider& other) { autoAttackOn(other); }

@@ -215,6 +215,23 @@ TEST(AutomaticAttack, IgnoresOwnSideZonesAndBlockedLimbs) {
   EXPECT_FALSE(f.fist->attacked);
 }
 
+// Through the physics, not by calling the hook: limbs that have nothing to do in a zone stop
+// hearing it, so this checks that the ones that swing still do, on both sides.
+TEST(AutomaticAttack, ZonesTouchedInTheWorldProvokeSwings) {
+  test::TestWorld world{50.0};
+  world.runtime().system<PhysicsSystem>()->setGravity({0, 0});
+  SceneObject* player = world.instantiate("fighters/Player", {0, -10, 0});
+  SceneObject* enemy = world.instantiate("fighters/Enemy", {2.5f, -10, 0});
+  world.step(3);
+  auto swung = [](SceneObject* fighter) {
+    int n = 0;
+    for (SwapColorOnHit* limb : fighter->getComponentsInChildren<SwapColorOnHit>()) n += limb->attacked;
+    return n;
+  };
+  EXPECT_GT(swung(player), 0);
+  EXPECT_GT(swung(enemy), 0);
+}
+
 TEST(PlayerMovement, PassesAxesEvenWhileSteeringIsLocked) {
   test::TestWorld world;
   SceneObject* player = world.instantiate("fighters/Player", {0, -10, 0});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace tb::test {
 namespace {
@@ -214,7 +215,8 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
   };
   enum class Change {
     AddOnCollider, AddOnBody, AddFromHandler, DestroyListener, DisableListener,
-    DisableCollider, HandlerDisablesOther, FootMovesToAnotherBody
+    DisableCollider, HandlerDisablesOther, FootMovesToAnotherBody, MuteListener, UnmuteFromHandler,
+    MuteFootSide, MuteEnterOnly
   };
   struct Case {
     const char* name;
@@ -234,6 +236,12 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
       {"stay handler disables the zone's collider", Change::HandlerDisablesOther, 0, 1, 1, 1, 1, 1},
       // The old body's object stops hearing the foot once the foot moves with another body.
       {"the foot moved under another body", Change::FootMovesToAnotherBody, 0, 5, 0, 5, 0, 0},
+      {"listener muted its stays", Change::MuteListener, 0, 0, 5, 5, 0, 0},
+      // Unmuted during the first step's delivery to the foot, so it hears from the second.
+      {"muted listener unmuted by a stay handler", Change::UnmuteFromHandler, 5, 4, 5, 5, 0, 0},
+      // Nobody on the foot's side wants stays, but the zone still hears its own.
+      {"every listener of the foot muted its stays", Change::MuteFootSide, 0, 0, 0, 0, 0, 0},
+      {"listener muted only its enters", Change::MuteEnterOnly, 0, 5, 5, 5, 0, 0},
   };
   for (bool trigger : {false, true}) {
     for (const Case& c : cases) {
@@ -260,6 +268,7 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
       s.spare->stays = &s.spareStays;
       w.step(5);
       const std::string stay = trigger ? "trigger-stay" : "stay", exit = trigger ? "trigger-exit" : "exit";
+      const uint16_t staysOnly = hook::CollisionStay | hook::TriggerStay;
       ASSERT_EQ(s.atFoot->count(stay), 4) << ::testing::PrintToString(s.atFoot->log);
 
       switch (c.change) {
@@ -282,8 +291,18 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
           s.other->getComponent<RigidBody>()->setGravityScale(trigger ? 0.0f : 1.0f);
           s.foot->transform().setParent(&s.other->transform());
           break;
+        case Change::MuteListener: s.spare->muteContactHooks(staysOnly); break;
+        case Change::UnmuteFromHandler:
+          s.spare->muteContactHooks(staysOnly);
+          s.add(s.foot)->then = [&s] { s.spare->muteContactHooks(0); };
+          break;
+        case Change::MuteFootSide:
+          for (Component* c : std::initializer_list<Component*>{s.spare, s.atFoot, s.atRoot}) c->muteContactHooks(staysOnly);
+          break;
+        case Change::MuteEnterOnly: s.spare->muteContactHooks(hook::CollisionEnter | hook::TriggerEnter); break;
       }
-      const int spareBefore = s.spareStays, rootBefore = s.atRoot->count(stay), footBefore = s.atFoot->count(stay);
+      const int spareBefore = s.spareStays, rootBefore = s.atRoot->count(stay), footBefore = s.atFoot->count(stay),
+                zoneBefore = s.atZone->count(stay);
       w.step(5);
       EXPECT_EQ(s.addedStays, c.added);
       EXPECT_EQ(s.spareStays - spareBefore, c.spare);
@@ -292,7 +311,8 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
       EXPECT_EQ(s.atFoot->count(exit), c.footExits);
       EXPECT_EQ(s.atZone->count(exit), c.zoneExits);
       // The zone hears what the foot hears, unless its side stopped first.
-      if (c.change != Change::HandlerDisablesOther) EXPECT_EQ(s.atZone->count(stay), s.atFoot->count(stay));
+      if (c.change == Change::MuteFootSide) EXPECT_EQ(s.atZone->count(stay) - zoneBefore, 5);
+      else if (c.change != Change::HandlerDisablesOther) EXPECT_EQ(s.atZone->count(stay), s.atFoot->count(stay));
     }
   }
 }
