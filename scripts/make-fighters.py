@@ -33,8 +33,11 @@ GRAVITY = 0.1
 # being flung into the floor and walls
 CORE_DRAG = 7.0
 # limbs that kick off any platform they land on, so no fight settles on a floor or ceiling
-BUMPER_LIMBS = (N["Chest"], N["Head"], N["ShinLeft"], N["ShinRight"])
-BUMPER_POWER = 1000.0
+BUMPER_LIMBS = tuple(N[n] for n in ("Chest", "Head", "UpperBelly", "LowerBelly", "ForearmLeft", "ForearmRight",
+                                    "ThighLeft", "ThighRight", "ShinLeft", "ShinRight"))
+BUMPER_POWER = 1500.0
+# the limbs' drag: a ragdoll that nobody steers sinks toward the floor slowly, not at a fall
+LIMB_DRAG = 1.0
 # The rest pose the joints spring back to (degrees): arms out and bent up at the elbow, legs
 # apart with the knees bent, so a fighter reads as a stick figure in a fighting stance.
 ARM, ELBOW, HIP, KNEE = 35, 105, 20, 28
@@ -129,7 +132,7 @@ def scaled(d, k):
 def limb(d, kind):
     k = kind.get("scale", 1.0)
     d = scaled(d, k)
-    comps = [{"type": "RigidBody", "mass": d["mass"], "linearDrag": 0.3, "angularDrag": 0.6}]
+    comps = [{"type": "RigidBody", "mass": d["mass"], "linearDrag": LIMB_DRAG, "angularDrag": 0.6}]
     children = []
     if d["shape"] == "circle":
         r = d["radius"]

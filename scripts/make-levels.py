@@ -11,11 +11,13 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
-# The view is 32 high at the fight's zoom (16); the arena's inside is 29 high, so the camera
-# sees floor to ceiling, with its thick surround filling any view wider than the arena.
-HEIGHT = 29
+# The view is 32 high at the fight's zoom (16); the arena's inside is 31 high, so the camera
+# sees floor to ceiling, with its thick surround filling any view wider than the arena. The
+# taller the inside, the more room a fighter (about 6.5 high) has between floor and ceiling.
+VIEW = 32
+HEIGHT = 31
 SURROUND = 40
-RIM = 1.5  # how much of the floor, ceiling and walls the view may show
+RIM = 1.5  # how much of the walls the view may show
 SEGMENT = 4
 CHAMFER, CHAMFER_TOP = 6, 9  # how far along each side a corner is cut off
 FLOOR = "#4b5778"
@@ -137,8 +139,8 @@ def level(plan, shared):
         if o["name"] == "Main Camera":
             for c in o["components"]:
                 if c["type"] == "CameraScript":
-                    c["viewBoundsMin"] = [-w / 2 - RIM, -HEIGHT / 2 - RIM]
-                    c["viewBoundsMax"] = [w / 2 + RIM, HEIGHT / 2 + RIM]
+                    c["viewBoundsMin"] = [-w / 2 - RIM, -VIEW / 2]
+                    c["viewBoundsMax"] = [w / 2 + RIM, VIEW / 2]
         if o["name"] == "Match":
             o["children"] = []
             if "third" in plan:
@@ -169,8 +171,9 @@ def template_value(template, component, field):
 
 def spawning(plan, width):
     """Spawn points spread over the arena and the spawner that brings enemies in at the farthest one."""
+    # inside the band where a fighter's chest is clear of floor and ceiling
     points = [(f"Spawn {i + 1}", round(x * width / 2, 1), y) for i, (x, y) in
-              enumerate([(-0.8, -8), (-0.45, 8), (0, -9), (0.45, 8), (0.8, -8)])]
+              enumerate([(-0.8, -5), (-0.45, 5), (0, -6), (0.45, 5), (0.8, -5)])]
     spawner = {"type": plan["spawner"], "enemies": plan["pool"], "maxEnemy": plan["maxEnemy"],
                "posSpawn": [f"@/SpawnPoints/{name}" for name, _, _ in points]}
     if plan["spawner"] == "EndlessModeManager":
@@ -181,8 +184,9 @@ def spawning(plan, width):
 
 
 def ring(count, width):
-    """Enemy places spread over the arena's right side, away from the player's start."""
-    return [(width / 2 - [14, 15, 7, 10, 19][i % 5], [-4, 6, 0, -9, 9][i % 5]) for i in range(count)]
+    """Enemy places spread over the arena's right side, away from the player's start, and
+    away from floor and ceiling."""
+    return [(width / 2 - [14, 15, 7, 10, 19][i % 5], [-4, 5, 0, -6, 6][i % 5]) for i in range(count)]
 
 
 def roster(kinds, width):
