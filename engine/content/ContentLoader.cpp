@@ -4,6 +4,8 @@
 #include <array>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -32,72 +34,38 @@ int objectKeyIndex(std::string_view k) {
   return -1;
 }
 
-std::string escapeKey(const std::string& k) { return "/" + k; }
+std::string escapeKey(std::string_view k) { return "/" + std::string(k); }
 
-// The line where the text first nests deeper than `limit`, or 0; checked before parsing
-// so that a deep value costs neither stack nor time. `compact` gets the text without the
-// spaces between tokens, which the parser would otherwise read one by one; two words that
-// spaces kept apart ("[1 2]", "tr ue") keep one, so text that was wrong stays wrong.
-size_t lineTooDeep(std::string_view text, int limit, std::string& compact) {
-  enum : uint8_t { kOther, kWord, kSpace, kLine, kQuote, kOpen, kClose };
-  static constexpr auto kinds = [] {
-    std::array<uint8_t, 256> k{};
-    for (int c = 0; c < 256; ++c)
-      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '+')
-        k[static_cast<size_t>(c)] = kWord;
-    k[' '] = k['\t'] = k['\r'] = kSpace;
-    k['\n'] = kLine;
-    k['"'] = kQuote;
-    k['['] = k['{'] = kOpen;
-    k[']'] = k['}'] = kClose;
-    return k;
-  }();
-  compact.resize(text.size());
-  char* const begin = compact.data();
-  char* out = begin;
-  const char* p = text.data();
-  const char* const end = p + text.size();
+// The line where the text first nests deeper than `limit`, or 0: which fault a file that
+// does not parse is reported with.
+size_t lineTooDeep(std::string_view text, int limit) {
   int depth = 0;
   size_t line = 1;
-  bool gap = false;
-  while (p < end) {
-    const char c = *p++;
-    switch (kinds[static_cast<unsigned char>(c)]) {
-      case kLine:
-        ++line;
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;  // the indentation, in one short loop
-        [[fallthrough]];
-      case kSpace: gap = true; continue;
-      case kQuote:
-        *out++ = c;
-        while (p < end && *p != '"') {
-          if (*p == '\n') ++line;
-          if (*p == '\\' && p + 1 < end) *out++ = *p++;
-          *out++ = *p++;
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '\n': ++line; break;
+      case '"':
+        for (++i; i < text.size() && text[i] != '"'; ++i) {
+          if (text[i] == '\n') ++line;
+          if (text[i] == '\\') ++i;
         }
-        if (p < end) *out++ = *p++;
-        gap = false;
-        continue;
-      case kOpen:
+        break;
+      case '[':
+      case '{':
         if (++depth > limit) return line;
         break;
-      case kClose: --depth; break;
-      case kWord:
-        if (gap && out != begin && kinds[static_cast<unsigned char>(out[-1])] == kWord) *out++ = ' ';
-        break;
+      case ']':
+      case '}': --depth; break;
       default: break;
     }
-    gap = false;
-    *out++ = c;
   }
-  compact.resize(static_cast<size_t>(out - begin));
   return 0;
 }
 
 bool hasType(const Json& c) {
   if (!c.is_object()) return false;
-  auto t = c.find("type");
-  return t != c.end() && t->is_string() && !t->get_ref<const std::string&>().empty();
+  const Json* t = c.member("type");
+  return t && t->is_string() && !t->str().empty();
 }
 
 std::string nameError(const char* what, std::string_view name, const std::string& why) {
@@ -167,23 +135,23 @@ struct ContentLoader::Build : BindContext {
   // its key, joined only when a reader or an error asks for it.
   void at(std::string whole) {
     path_ = std::move(whole);
-    base_ = key_ = nullptr;
+    base_ = nullptr;
   }
-  void at(const std::string& base, const std::string& key) {
+  void at(const std::string& base, std::string_view key) {
     base_ = &base;
-    key_ = &key;
+    key_ = key;
   }
   const std::string& jsonPath() const override {
     if (base_) {
-      path_ = *base_ + "/" + *key_;
-      base_ = key_ = nullptr;
+      path_.assign(*base_).append("/").append(key_);
+      base_ = nullptr;
     }
     return path_;
   }
 
   mutable std::string path_;
   mutable const std::string* base_ = nullptr;
-  mutable const std::string* key_ = nullptr;
+  mutable std::string_view key_;
 
   void deferReference(const std::string& ref, const std::string& jsonPath,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
@@ -243,7 +211,7 @@ ContentLoader::ContentLoader(fs::path contentDir) : dir_(std::move(contentDir)) 
 
 const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentError>& errors) {
   std::string key = file.lexically_normal().string();
-  if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) return &it->second.root();
   auto fail = [&](const std::string& message) -> const Json* {
     errors.push_back({key, "", message});
     return nullptr;
@@ -257,16 +225,19 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
   if (!ec && size > kMaxFileBytes) return fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
   std::string text, error;
   if (!Files::read(key, text, error)) return fail("cannot read the file (" + error + ")");
-  std::string compact;
-  if (size_t line = lineTooDeep(text, kMaxJsonDepth, compact))
-    return fail("invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " +
-                std::to_string(line));
-  Json j = Json::parse(compact, nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions on, only to get the position of the fault.
+  JsonDocument doc;
+  const bool parsed = doc.parse(text, kMaxJsonDepth);
+  // A NUL byte ends what is parsed, but the depth limit holds for the whole file, as it always has.
+  if (!parsed || doc.end() < text.size()) {
+    if (size_t line = lineTooDeep(text, kMaxJsonDepth))
+      return fail("invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " +
+                  std::to_string(line));
+  }
+  if (!parsed) {
+    // A second parser reads it again only to say where and how it is wrong.
     std::string what = "invalid JSON";
     try {
-      Json unused = Json::parse(text);
+      const nlohmann::json unused = nlohmann::json::parse(text);
       (void)unused;
     } catch (const std::exception& e) {
       what = std::string("invalid JSON: ") + e.what();
@@ -274,7 +245,7 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
     return fail(what);
   }
   fileBytes_[key] = text.size();
-  return &cache_.emplace(key, std::move(j)).first->second;
+  return &cache_.emplace(key, std::move(doc)).first->second.root();
 }
 
 fs::path ContentLoader::contentFile(const char* folder, std::string_view name) const {
@@ -382,7 +353,7 @@ struct ContentLoader::Merged {
     At at;
   };
   struct Override {
-    const std::string* key;
+    std::string_view key;
     const Json* json;
     At at;
   };
@@ -415,21 +386,21 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
   // "$" fields were the loader's own once, so content may not write them.
   auto reserved = [&](const Json& o, auto&& at) {
     for (auto& [k, v] : o.items())
-      if (k.rfind('$', 0) == 0) {
+      if (k.starts_with('$')) {
         errors.push_back({file, at() + escapeKey(k), "field names starting with $ are reserved"});
         ok = false;
       }
   };
   reserved(node, [&] { return path; });
   for (auto& [k, v] : node.items())
-    if (objectKeyIndex(k) < 0 && k.rfind('$', 0) != 0) {
+    if (objectKeyIndex(k) < 0 && !k.starts_with('$')) {
       errors.push_back({file, path + escapeKey(k),
-                        "unknown field \"" + k +
+                        "unknown field \"" + std::string(k) +
                             "\" (an object has name, tag, layer, active, position, rotation, scale, template, "
                             "components, children, surviveLoads)"});
       ok = false;
     }
-  if (auto c = node.find("components"); c != node.end()) {
+  if (const Json* c = node.member("components")) {
     if (!c->is_array()) {
       errors.push_back({file, path + "/components", "expected a list of components"});
       return false;
@@ -442,7 +413,7 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
         reserved((*c)[i], [&] { return path + "/components/" + std::to_string(i); });
       }
   }
-  if (auto c = node.find("children"); c != node.end()) {
+  if (const Json* c = node.member("children")) {
     if (!c->is_array()) {
       errors.push_back({file, path + "/children", "expected a list of objects"});
       return false;
@@ -469,7 +440,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
   }
   if (!checkShape(node, file, path, errors)) return false;
   out = Merged{};
-  if (auto t = node.find("template"); t != node.end()) {
+  if (const Json* t = node.member("template")) {
     if (!t->is_string()) {
       errors.push_back({file, path + "/template", "expected a template name"});
       return false;
@@ -479,7 +450,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       return false;
     }
     deepestTemplate_ = std::max(deepestTemplate_, depth);
-    const std::string& name = t->get_ref<const std::string&>();
+    const std::string_view name = t->str();
     if (const Template* cached = cachedTemplate(name, depth + 1)) {
       out = cached->root;
     } else {
@@ -490,7 +461,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       fs::path tfile = contentFile("resources", name);
       std::error_code ec;
       if (!fs::exists(tfile, ec)) {
-        errors.push_back({file, path + "/template", "missing template \"" + name + "\" (" + tfile.string() + ")"});
+        errors.push_back({file, path + "/template", "missing template \"" + std::string(name) + "\" (" + tfile.string() + ")"});
         return false;
       }
       const Json* tj = templateJson(name, errors);
@@ -554,7 +525,7 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
         const std::string& cpath = keep.emplace_back(path + "/components/" + std::to_string(i));
-        const std::string_view type = c.find("type")->get_ref<const std::string&>();
+        const std::string_view type = c.member("type")->str();
         auto s = std::find_if(seen.begin(), seen.end(), [&](auto& e) { return e.first == type; });
         int kth = s == seen.end() ? (seen.emplace_back(type, 1), 0) : s->second++;
         Merged::Part* match = nullptr;
@@ -571,9 +542,9 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
         for (auto& [ck, cv] : c.items()) {
           if (ck == "type") continue;
           auto& list = match->overrides;
-          auto at = std::lower_bound(list.begin(), list.end(), ck, [](auto& o, const std::string& key) { return *o.key < key; });
-          if (at != list.end() && *at->key == ck) *at = {&ck, &cv, {&file, &cpath}};
-          else list.insert(at, {&ck, &cv, {&file, &cpath}});
+          auto at = std::lower_bound(list.begin(), list.end(), ck, [](auto& o, std::string_view key) { return o.key < key; });
+          if (at != list.end() && at->key == ck) *at = {ck, &cv, {&file, &cpath}};
+          else list.insert(at, {ck, &cv, {&file, &cpath}});
         }
       }
     } else if (k == "children") {
@@ -583,7 +554,7 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
         const Json& c = v[i];
         const std::string& cpath = keep.emplace_back(path + "/children/" + std::to_string(i));
         Merged* match = nullptr;
-        if (auto name = c.find("name"); name != c.end() && !c.contains("template"))
+        if (const Json* name = c.member("name"); name && !c.contains("template"))
           for (size_t b = 0; b < inherited; ++b)
             if (const Json* bn = base.children[b].fields[kName].json; bn && *bn == *name) {
               match = &base.children[b];
@@ -635,7 +606,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
   }
   if (const Json* l = m.fields[kLayer].json) {
     if (l->is_string()) {
-      int idx = Layers::index(l->get_ref<const std::string&>());
+      int idx = Layers::index(l->str());
       if (idx < 0)
         fail(kLayer, "unknown layer \"" + l->get<std::string>() + "\" (add it to content/layers.json)");
       else
@@ -700,7 +671,7 @@ void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneO
   made->type_ = type;
   Component* comp = o.addComponent(std::move(made));
   b.current = &o;
-  auto bind = [&](const std::string& key, const Json& value, const At& at) {
+  auto bind = [&](std::string_view key, const Json& value, const At& at) {
     b.file = *at.file;
     b.at(*at.path, key);
     std::string e = bindField(*comp, *type, key, value, b);
@@ -709,18 +680,18 @@ void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneO
   // Declared and overriding fields bind together in key order, an override in place of its declaration.
   auto over = part.overrides.begin();
   for (auto& [k, v] : part.decl->items()) {
-    for (; over != part.overrides.end() && *over->key < k; ++over) bind(*over->key, *over->json, over->at);
-    if (over != part.overrides.end() && *over->key == k) {
+    for (; over != part.overrides.end() && over->key < k; ++over) bind(over->key, *over->json, over->at);
+    if (over != part.overrides.end() && over->key == k) {
       bind(k, *over->json, over->at);
       ++over;
     } else if (k != "type") {
       bind(k, v, part.at);
     }
   }
-  for (; over != part.overrides.end(); ++over) bind(*over->key, *over->json, over->at);
+  for (; over != part.overrides.end(); ++over) bind(over->key, *over->json, over->at);
 }
 
-std::string ContentLoader::bindField(Component& comp, const ComponentType& type, const std::string& key,
+std::string ContentLoader::bindField(Component& comp, const ComponentType& type, std::string_view key,
                                      const Json& value, Build& b) {
   if (key == "enabled") {
     auto* beh = dynamic_cast<Behaviour*>(&comp);
@@ -733,7 +704,7 @@ std::string ContentLoader::bindField(Component& comp, const ComponentType& type,
   if (f == type.fields.end()) {
     std::string known;
     for (auto& [fk, fv] : type.fields) known += (known.empty() ? "" : ", ") + fk;
-    return "unknown field \"" + key + "\" of " + type.name +
+    return "unknown field \"" + std::string(key) + "\" of " + type.name +
            (known.empty() ? " (it has no fields)" : " (fields: " + known + ")");
   }
   // A field's own reader may look inside the value; a value of an unexpected shape is still only an error.
@@ -768,7 +739,8 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
       return false;
     }
     for (auto& [k, v] : scene->items())
-      if (k != "objects" && k != "name") errors.push_back({fileName, "/" + k, "unknown field \"" + k + "\""});
+      if (k != "objects" && k != "name")
+        errors.push_back({fileName, escapeKey(k), "unknown field \"" + std::string(k) + "\""});
 
     const Json& objects = (*scene)["objects"];
     const std::string& sceneFile = fileKey(fileName);

@@ -86,12 +86,12 @@ class ContentLoader {
   SceneObject* buildObject(const Merged& m, Build& b, SceneObject* parent);
   void readObjectFields(const Merged& m, Build& b, SceneObject& o);
   void addComponent(const Merged& m, size_t index, Build& b, SceneObject& o);
-  std::string bindField(Component& comp, const ComponentType& type, const std::string& key, const Json& value,
+  std::string bindField(Component& comp, const ComponentType& type, std::string_view key, const Json& value,
                         Build& b);
 
   std::filesystem::path dir_;
   std::vector<std::string> buildScenes_;
-  std::map<std::string, Json, std::less<>> cache_;
+  std::map<std::string, JsonDocument, std::less<>> cache_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name
   Strings kept_;                                                              // the cached templates' paths
   std::map<std::string, size_t, std::less<>> fileBytes_;        // by file, as cache_

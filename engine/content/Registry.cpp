@@ -37,7 +37,7 @@ std::vector<std::string> ComponentRegistry::names() const {
 
 std::string readColor(const Json& j, Color& c) {
   if (j.is_string()) {
-    const std::string& s = j.get_ref<const std::string&>();
+    const std::string_view s = j.str();
     auto digit = [](char ch) {
       if (ch >= '0' && ch <= '9') return ch - '0';
       if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;

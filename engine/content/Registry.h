@@ -10,8 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/content/Json.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -19,8 +18,6 @@
 
 
 namespace tb {
-
-using Json = nlohmann::json;
 
 // Names for an enum's values in content: specialise with TB_ENUM_NAMES(Type, "A", "B", ...).
 template <class E>
@@ -146,7 +143,7 @@ struct FieldReader<E, std::enable_if_t<std::is_enum_v<E>>> {
     if constexpr (EnumNames<E>::defined) {
       if (j.is_string()) {
         for (int i = 0; i < EnumNames<E>::count; ++i)
-          if (j.get<std::string>() == EnumNames<E>::names[i]) {
+          if (j.str() == EnumNames<E>::names[i]) {
             v = static_cast<E>(i);
             return "";
           }
@@ -173,7 +170,7 @@ struct FieldReader<Ref<T>> {
       v = nullptr;
       return "";
     }
-    if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) return "expected a reference \"@path\" or null";
+    if (!j.is_string() || !j.str().starts_with('@')) return "expected a reference \"@path\" or null";
     ctx.deferReference(j.get<std::string>(), ctx.jsonPath(), [&v](SceneObject* o, const std::string& type) {
       if constexpr (std::is_same_v<T, SceneObject>) {
         v = o;

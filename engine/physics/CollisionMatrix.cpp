@@ -25,10 +25,10 @@ CollisionMatrix CollisionMatrix::parse(const Json& file, const std::string& file
   const Json* names = file.contains("layers") && file["layers"].is_array() ? &file["layers"] : nullptr;
   auto lookup = [&](const Json& n) -> int {
     if (!n.is_string()) return -1;
-    const std::string& s = n.get_ref<const std::string&>();
+    const std::string_view s = n.str();
     if (names)
       for (size_t i = 0; i < names->size() && i < static_cast<size_t>(Layers::kCount); ++i)
-        if ((*names)[i].is_string() && (*names)[i].get_ref<const std::string&>() == s && !s.empty())
+        if ((*names)[i].is_string() && (*names)[i].str() == s && !s.empty())
           return static_cast<int>(i);
     return Layers::index(s);
   };

@@ -145,8 +145,8 @@ TB_COMPONENT(Animator) {
                     else if (name == "scale") err = tb::FieldReader<tb::Vec2>::read(value, k.scale, ctx);
                     else if (name == "offset") err = tb::FieldReader<tb::Vec2>::read(value, k.offset, ctx);
                     else if (name == "alpha") err = tb::FieldReader<float>::read(value, k.alpha, ctx);
-                    else err = "unknown field \"" + name + "\" (time, scale, offset, alpha)";
-                    if (!err.empty()) return where + name + ": " + err;
+                    else err = "unknown field \"" + std::string(name) + "\" (time, scale, offset, alpha)";
+                    if (!err.empty()) return where + std::string(name) + ": " + err;
                   }
                   if (k.time < last) return where + "times must not decrease";
                   last = k.time;

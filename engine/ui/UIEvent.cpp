@@ -30,7 +30,7 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
     if (!e.is_object()) return at + "expected {\"target\": \"@path\", \"method\": \"name\"}";
     for (auto& [k, v] : e.items())
       if (k != "target" && k != "method" && k != "setActive" && k != "argument")
-        return at + "unknown key \"" + k + "\" (target, method, argument, setActive)";
+        return at + "unknown key \"" + std::string(k) + "\" (target, method, argument, setActive)";
     if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().rfind('@', 0) != 0)
       return at + "\"target\" must be a reference \"@path\"";
     bool hasMethod = e.contains("method"), hasActive = e.contains("setActive");

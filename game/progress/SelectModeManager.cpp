@@ -20,9 +20,9 @@ struct tb::FieldReader<MODEINFO> {
       else if (k == "indexMode") e = FieldReader<int>::read(v, m.indexMode, ctx);
       else if (k == "keyNext") e = FieldReader<std::string>::read(v, m.keyNext, ctx);
       else
-        e = "unknown field \"" + k + "\" (a mode has keyMode, nameUI, maxLevel, price, imageMode, imageColor, "
+        e = "unknown field \"" + std::string(k) + "\" (a mode has keyMode, nameUI, maxLevel, price, imageMode, imageColor, "
             "indexMode, keyNext)";
-      if (!e.empty()) return k + ": " + e;
+      if (!e.empty()) return std::string(k) + ": " + e;
     }
     return "";
   }

@@ -301,27 +301,27 @@ TEST(ContentNames, OnlyPlainRelativeNamesPass) {
 
 TEST(ContentValues, ColoursAreHashAndHexDigitsOrANumberList) {
   struct Case {
-    Json value;
+    const char* json;
     bool ok;
     Color expect;
   };
   const std::vector<Case> cases = {
-      {"#ff8000", true, {1, 128 / 255.f, 0, 1}},
-      {"#FF800040", true, {1, 128 / 255.f, 0, 64 / 255.f}},
-      {Json::array({1, 0.5, 0}), true, {1, 0.5f, 0, 1}},
-      {"#ff80", false, {}},
-      {"ff8000", false, {}},
-      {"#ff800", false, {}},
-      {"#gg0000", false, {}},
-      {"#-1ffff", false, {}},
-      {"# 1ffff", false, {}},
-      {"#0x1234", false, {}},
-      {Json::array({1, 0.5}), false, {}},
+      {R"("#ff8000")", true, {1, 128 / 255.f, 0, 1}},
+      {R"("#FF800040")", true, {1, 128 / 255.f, 0, 64 / 255.f}},
+      {"[1, 0.5, 0]", true, {1, 0.5f, 0, 1}},
+      {R"("#ff80")", false, {}},
+      {R"("ff8000")", false, {}},
+      {R"("#ff800")", false, {}},
+      {R"("#gg0000")", false, {}},
+      {R"("#-1ffff")", false, {}},
+      {R"("# 1ffff")", false, {}},
+      {R"("#0x1234")", false, {}},
+      {"[1, 0.5]", false, {}},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.value.dump());
+    SCOPED_TRACE(k.json);
     Color c{9, 9, 9, 9};
-    const std::string e = readColor(k.value, c);
+    const std::string e = readColor(JsonDocument::of(k.json).root(), c);
     EXPECT_EQ(e.empty(), k.ok) << e;
     if (!k.ok) continue;
     EXPECT_FLOAT_EQ(c.r, k.expect.r);

@@ -90,10 +90,10 @@ TEST_F(Layering, TheContentMatrixIsReadAndRestoredWhenASceneUnloads) {
 }
 
 TEST(CollisionMatrixParse, ReportsEveryBadEntryWithItsPath) {
-  Json file = Json::parse(R"({"layers": ["Default", "A", "B"],
+  const JsonDocument file = JsonDocument::of(R"({"layers": ["Default", "A", "B"],
       "ignore": [["A", "B"], ["A"], ["A", "Nope"], [3, "B"], ["B", "B"]]})");
   std::vector<ContentError> errors;
-  CollisionMatrix m = CollisionMatrix::parse(file, "layers.json", errors);
+  CollisionMatrix m = CollisionMatrix::parse(file.root(), "layers.json", errors);
   EXPECT_FALSE(m.collide(1, 2));
   EXPECT_FALSE(m.collide(2, 1));
   EXPECT_FALSE(m.collide(2, 2));
