@@ -4,15 +4,18 @@ ARGS ?=
 
 .PHONY: run test bench fuzz deps build-release build-debug web web-deps test-web clean
 
+# Libraries linked statically, built by scripts/install-deps from Debian's sources.
+NATIVE := -Dbox2d_DIR=$(CURDIR)/build/native-libs/prefix/lib/cmake/box2d
+
 deps:
 	@bash scripts/install-deps
 
 build-release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF >/dev/null
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF $(NATIVE) >/dev/null
 	cmake --build build/release -j $(JOBS) --target tumblebrawl
 
 build-debug: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON >/dev/null
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON $(NATIVE) >/dev/null
 	cmake --build build/debug -j $(JOBS)
 
 run: build-release
@@ -23,12 +26,12 @@ test: build-debug
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF -DTB_BENCH=ON >/dev/null
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF -DTB_BENCH=ON $(NATIVE) >/dev/null
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 fuzz: deps
-	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTB_TESTS=OFF -DTB_FUZZ=ON \
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTB_TESTS=OFF -DTB_FUZZ=ON $(NATIVE) \
 		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address" >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 

@@ -1,6 +1,7 @@
 #include "engine/content/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,12 +10,17 @@
 namespace tb {
 
 const Json& Json::null() {
-  static const Json n;
+  static const Json n{};
   return n;
 }
 
 const Json* Json::member(std::string_view key) const {
   if (kind_ != Kind::Object) return nullptr;
+  if (n_ <= 8) {
+    for (const Member* m = members_; m != members_ + n_; ++m)
+      if (m->key == key) return &m->value;
+    return nullptr;
+  }
   const Member* m = std::lower_bound(members_, members_ + n_, key, [](const Member& a, std::string_view k) { return a.key < k; });
   return m != members_ + n_ && m->key == key ? &m->value : nullptr;
 }
@@ -54,7 +60,7 @@ void* JsonDocument::allocate(size_t bytes) {
   bytes = (bytes + 15) & ~size_t(15);
   if (bytes > left_) {
     const size_t size = std::max<size_t>(bytes, 64u << 10);
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));  // not zeroed: every byte is written before it is read
     free_ = blocks_.back().get();
     left_ = size;
   }
@@ -86,8 +92,23 @@ class JsonParser {
   }
 
  private:
+  // Content is mostly indentation: runs of spaces go eight at a time.
   void space() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    for (;;) {
+      if (end_ - p_ >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p_, 8);
+        if (w == 0x2020202020202020ull) {
+          p_ += 8;
+          continue;
+        }
+      }
+      if (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+        ++p_;
+        continue;
+      }
+      return;
+    }
   }
   bool take(char c) {
     space();
@@ -166,7 +187,12 @@ class JsonParser {
     // Sorted by key, and of a repeated key only the last: a stable sort keeps them in text order.
     // Content objects are small, so mostly an insertion sort, which allocates nothing.
     auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
-    auto before = [](const Json::Member& a, const Json::Member& b) { return a.key < b.key; };
+    auto before = [](const Json::Member& a, const Json::Member& b) {
+      // Most keys differ in their first byte; compared as unsigned, as the whole comparison does.
+      if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0])
+        return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
+      return a.key < b.key;
+    };
     if (members_.end() - first > 32) {
       std::stable_sort(first, members_.end(), before);
     } else {
@@ -228,12 +254,13 @@ class JsonParser {
 
   // After the opening quote; unescapes in place, which never needs more room than the escape took.
   bool string(std::string_view& out) {
+    static constexpr auto plain = [] {
+      std::array<bool, 256> t{};
+      for (int c = 0x20; c < 0x80; ++c) t[static_cast<size_t>(c)] = c != '"' && c != '\\';
+      return t;
+    }();
     char* const start = p_;
-    while (p_ < end_) {
-      const auto c = static_cast<unsigned char>(*p_);
-      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-      ++p_;
-    }
+    while (p_ < end_ && plain[static_cast<unsigned char>(*p_)]) ++p_;
     char* w = p_;
     while (p_ < end_) {
       const auto c = static_cast<unsigned char>(*p_);
@@ -347,6 +374,7 @@ class JsonParser {
       }
     }
     double d = 0;
+#if defined(__cpp_lib_to_chars)
     auto [ptr, ec] = std::from_chars(start, p_, d);
     if (ec == std::errc::result_out_of_range) {
       // Too small is zero or subnormal, as strtod reads it; too large is not a number we keep.
@@ -355,6 +383,11 @@ class JsonParser {
     } else if (ec != std::errc() || ptr != p_) {
       return false;
     }
+#else
+    // The browser's library has no from_chars for doubles; its strtod reads the C locale's '.'.
+    const std::string token(start, static_cast<size_t>(p_ - start));
+    d = std::strtod(token.c_str(), nullptr);
+#endif
     if (!std::isfinite(d)) return false;
     out.kind_ = Json::Kind::Float;
     out.float_ = d;

@@ -12,16 +12,19 @@ ComponentRegistry& ComponentRegistry::instance() {
 
 ComponentType& ComponentRegistry::add(std::string name, std::type_index cppType) {
   auto& slot = byName_[name];
-  if (!slot) slot = std::make_unique<ComponentType>();
-  slot->name = std::move(name);
+  if (!slot) {
+    slot = std::make_unique<ComponentType>();
+    slot->name = std::move(name);
+    byView_.emplace(slot->name, slot.get());
+  }
   slot->cppType = cppType;
   byType_[cppType] = slot.get();
   return *slot;
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = byView_.find(name);
+  return it == byView_.end() ? nullptr : it->second;
 }
 
 const ComponentType* ComponentRegistry::find(std::type_index cppType) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/Json.h"
@@ -273,6 +274,7 @@ class ComponentRegistry {
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::unordered_map<std::string_view, ComponentType*> byView_;  // the same, hashed: every component a scene builds looks its type up
   std::map<std::type_index, ComponentType*> byType_;
 };
 
