@@ -118,7 +118,7 @@ struct ContentLoader::Build : BindContext {
   std::vector<SceneObject*> roots;  // what "@/" names: scene roots, or the template root
   bool isTemplate = false;
   std::vector<Pending> pending;
-  std::string file;
+  const std::string* file = &kNoPath;  // where the field being bound was written
   SceneObject* current = nullptr;
   std::vector<std::pair<const std::string*, SceneObject*>> templateRoots;  // by template file, innermost last
 
@@ -130,7 +130,7 @@ struct ContentLoader::Build : BindContext {
   }
 
   Build(Runtime& r, std::vector<ContentError>& e) : runtime(r), errors(e) {}
-  void error(const std::string& p, const std::string& m) { errors.push_back({file, p, m}); }
+  void error(const std::string& p, const std::string& m) { errors.push_back({*file, p, m}); }
   // The path of the field being bound: set whole, or as its object's or component's path and
   // its key, joined only when a reader or an error asks for it.
   void at(std::string whole) {
@@ -155,7 +155,7 @@ struct ContentLoader::Build : BindContext {
 
   void deferReference(const std::string& ref, const std::string& jsonPath,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
-    pending.push_back({ref, file, jsonPath, current, refRootFor(file), std::move(assign)});
+    pending.push_back({ref, *file, jsonPath, current, refRootFor(*file), std::move(assign)});
   }
 
   // Binds every queued "@..." field now that the whole tree exists.
@@ -586,7 +586,7 @@ SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* 
   SceneObject* o = b.runtime.createDetached(name);
   if (parent) o->transform().setParent(&parent->transform(), false);
   if (m.templateFile) b.templateRoots.emplace_back(m.templateFile, o);
-  b.file = *m.at.file;
+  b.file = m.at.file;
   readObjectFields(m, b, *o);
   for (size_t i = 0; i < m.components.size(); ++i) addComponent(m, i, b, *o);
   for (const Merged& child : m.children) buildObject(child, b, o);
@@ -630,7 +630,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
       fail(kSurviveLoads, "expected true or false");
   }
   if (const Json* p = m.fields[kPosition].json) {
-    b.file = *m.fields[kPosition].at.file;
+    b.file = m.fields[kPosition].at.file;
     b.at(*m.fields[kPosition].at.path + "/position");
     Vec3 v;
     std::string e = FieldReader<Vec3>::read(*p, v, b);
@@ -649,7 +649,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
       if (!readFloat(*s, v)) fail(kScale, "expected a finite number");
       o.transform().setLocalScale({v, v, v});
     } else {
-      b.file = *m.fields[kScale].at.file;
+      b.file = m.fields[kScale].at.file;
       b.at(*m.fields[kScale].at.path + "/scale");
       Vec3 v;
       std::string e = FieldReader<Vec3>::read(*s, v, b);
@@ -672,10 +672,10 @@ void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneO
   Component* comp = o.addComponent(std::move(made));
   b.current = &o;
   auto bind = [&](std::string_view key, const Json& value, const At& at) {
-    b.file = *at.file;
+    b.file = at.file;
     b.at(*at.path, key);
     std::string e = bindField(*comp, *type, key, value, b);
-    if (!e.empty()) b.errors.push_back({b.file, b.jsonPath(), e});
+    if (!e.empty()) b.errors.push_back({*b.file, b.jsonPath(), e});
   };
   // Declared and overriding fields bind together in key order, an override in place of its declaration.
   auto over = part.overrides.begin();
@@ -730,7 +730,7 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
     return false;
   }
   Build b(runtime, errors);
-  b.file = fileName;
+  b.file = &fileName;
   try {
     const Json* scene = sceneJson(name, errors);
     if (!scene) return false;
@@ -755,7 +755,7 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
       b.resolveReferences();
     }
   } catch (const std::exception& e) {
-    errors.push_back({b.file, b.jsonPath(), std::string("cannot be loaded: ") + e.what()});
+    errors.push_back({*b.file, b.jsonPath(), std::string("cannot be loaded: ") + e.what()});
   }
   if (errors.size() != before) {
     for (SceneObject* r : b.roots) runtime.discardDetached(r);
@@ -798,7 +798,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
     b.roots.push_back(root);
     b.resolveReferences();
   } catch (const std::exception& e) {
-    errors.push_back({b.file, b.jsonPath(), std::string("cannot be loaded: ") + e.what()});
+    errors.push_back({*b.file, b.jsonPath(), std::string("cannot be loaded: ") + e.what()});
   }
   if (errors.size() != before) {
     if (root) runtime.discardDetached(root);

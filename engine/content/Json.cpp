@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -92,22 +93,40 @@ class JsonParser {
   }
 
  private:
+  static uint64_t load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  // Moves past the leading bytes of eight for which `marks` (a high bit per byte, lowest byte
+  // first) is clear; false when all eight are clear.
+  bool skip8(uint64_t marks) {
+    if (!marks) {
+      p_ += 8;
+      return false;
+    }
+    p_ += std::countr_zero(marks) / 8;
+    return true;
+  }
+  static constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  // High bits of the bytes that are zero; exact up to the first such byte, which is all that is read.
+  static uint64_t zeroBytes(uint64_t v) { return (v - kOnes) & ~v & kHigh; }
+  // High bits of the bytes that are not zero, every one exact.
+  static uint64_t nonzeroBytes(uint64_t v) { return (((v & ~kHigh) + ~kHigh) | v) & kHigh; }
+  static constexpr bool kWords = std::endian::native == std::endian::little;
   // Content is mostly indentation: runs of spaces go eight at a time.
   void space() {
-    for (;;) {
-      if (end_ - p_ >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p_, 8);
-        if (w == 0x2020202020202020ull) {
-          p_ += 8;
-          continue;
-        }
-      }
-      if (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+    while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ') {
+      if (*p_ == ' ') {
+        if constexpr (kWords)
+          while (end_ - p_ >= 8)
+            if (skip8(nonzeroBytes(load8(p_) ^ (kOnes * ' ')))) break;
+        while (p_ < end_ && *p_ == ' ') ++p_;
+      } else if (*p_ == '\n' || *p_ == '\r' || *p_ == '\t') {
         ++p_;
-        continue;
+      } else {
+        return;
       }
-      return;
     }
   }
   bool take(char c) {
@@ -260,6 +279,14 @@ class JsonParser {
       return t;
     }();
     char* const start = p_;
+    // Eight at a time up to a quote, a backslash, a control byte or a byte of a longer character.
+    if constexpr (kWords)
+      while (end_ - p_ >= 8) {
+        const uint64_t w = load8(p_);
+        if (skip8(zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w & kHigh) |
+                  (w & kHigh)))
+          break;
+      }
     while (p_ < end_ && plain[static_cast<unsigned char>(*p_)]) ++p_;
     char* w = p_;
     while (p_ < end_) {

@@ -148,6 +148,17 @@ TEST(JsonParse, RefusesWhatTheReferenceRefuses) {
   for (const std::string& text : cases) EXPECT_TRUE(agree(text)) << ::testing::PrintToString(text);
 }
 
+// Spaces and string text are read eight bytes at a time: every byte after a run of every length
+// up to two words and more, between tokens and inside a string.
+TEST(JsonParse, EveryByteAfterARunReadsAsTheReferenceReadsIt) {
+  for (int run = 0; run <= 17; ++run)
+    for (int c = 0; c < 256; ++c) {
+      const std::string b(1, static_cast<char>(c));
+      for (const std::string& text : {"[" + std::string(run, ' ') + b + "1]", "[\"" + std::string(run, 'a') + b + "bcdefghij\"]"})
+        ASSERT_TRUE(agree(text)) << ::testing::PrintToString(text);
+    }
+}
+
 // The reference has no depth limit; ours refuses deeper nesting before it costs stack.
 TEST(JsonParse, RefusesNestingPastTheLimit) {
   for (const auto& [open, close] : {std::pair{"[", "]"}, std::pair{"{\"k\":[", "]}"}}) {
