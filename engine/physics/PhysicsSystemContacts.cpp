@@ -82,6 +82,7 @@ void PhysicsSystem::Impl::SayGoodbye(b2Fixture* fixture) {
     }
     c->body_ = nullptr;
     colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+    offBody.erase(std::remove(offBody.begin(), offBody.end(), c), offBody.end());
   }
 }
 

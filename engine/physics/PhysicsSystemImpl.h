@@ -65,6 +65,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter, b2Destruc
   std::vector<RigidBody*> bodies;    // simulated, parents before children
   bool bodyOrderDirty = false;
   std::vector<Collider*> colliders;  // simulated
+  std::vector<Collider*> offBody;    // simulated and not on their body's object: static or in a child
+  std::vector<RigidBody*> targeted;  // simulated, with a move or rotation target for the next step
   std::vector<Joint*> joints;        // enabled: simulated or waiting for their bodies
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
   // The runtime's layer and re-parenting counts as of the last step's checks.

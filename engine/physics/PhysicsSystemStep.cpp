@@ -27,8 +27,7 @@ void PhysicsSystem::Impl::beforeStep() {
   seenHierarchyChanges = runtime.hierarchyChanges();
   // Colliders away from their body's object: re-parented, moved or rescaled.
   std::vector<Collider*> stale;
-  for (Collider* c : colliders) {
-    if (c->onBodyObject_) continue;
+  for (Collider* c : offBody) {
     if ((regraft || c->body_) && !chainMatches(*c)) {
       stale.push_back(c);
       continue;
@@ -71,8 +70,8 @@ void PhysicsSystem::Impl::beforeStep() {
     bodyOrderDirty = false;
   }
 
-  // Move targets become velocities for this one step.
-  for (RigidBody* rb : bodies) {
+  // Move targets become velocities for this one step (each body on its own, so in any order).
+  for (RigidBody* rb : targeted) {
     b2Body* b = rb->body_;
     if (rb->hasMoveTarget_) {
       rb->hasMoveTarget_ = false;
@@ -91,6 +90,7 @@ void PhysicsSystem::Impl::beforeStep() {
       b->SetAngularVelocity((rb->rotationTarget_ * kDegToRad - b->GetAngle()) / dt);
     }
   }
+  targeted.clear();
 
   // Joints waiting for their bodies, or changed since the last step.
   if (!joints.empty()) {

@@ -160,6 +160,7 @@ void PhysicsSystem::Impl::enableBody(RigidBody& rb) {
   rb.depth_ = depthOf(t);
   bodies.push_back(&rb);
   bodyOrderDirty = true;
+  if (rb.hasMoveTarget_ || rb.hasRotationTarget_) targeted.push_back(&rb);  // set while it was not simulated
 
   // Take over the colliders of this object and of descendants that have no body of their own.
   std::vector<Collider*> mine;
@@ -195,6 +196,7 @@ void PhysicsSystem::Impl::disableBody(RigidBody& rb, bool reattachColliders) {
   rb.pendingAngularVelocity_ = body->GetAngularVelocity() * kRadToDeg;
   world->DestroyBody(body);
   rb.body_ = nullptr;
+  if (rb.hasMoveTarget_ || rb.hasRotationTarget_) targeted.erase(std::find(targeted.begin(), targeted.end(), &rb));
   rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
   bodies.erase(std::find(bodies.begin(), bodies.end(), &rb));
   if (reattachColliders)
@@ -307,6 +309,7 @@ void PhysicsSystem::Impl::enableCollider(Collider& c) {
     for (const Transform* t = &c.transform(); t && !(rb && t == &rb->transform()); t = t->parent())
       c.chain_.push_back({t, t->ownPoseVersion(), t->localPosition(), t->localScale(), t->localRotation()});
   colliders.push_back(&c);
+  if (!c.onBodyObject_) offBody.push_back(&c);
   if (rb) {
     rb->colliders_.push_back(&c);
     rb->applyMassData();
@@ -330,6 +333,7 @@ void PhysicsSystem::Impl::disableCollider(Collider& c) {
   }
   c.body_ = nullptr;
   colliders.erase(std::find(colliders.begin(), colliders.end(), &c));
+  if (!c.onBodyObject_) offBody.erase(std::find(offBody.begin(), offBody.end(), &c));
   listenersMayChange();
 }
 

@@ -106,12 +106,14 @@ void RigidBody::setRotation(float degrees) {
 void RigidBody::movePosition(Vec2 target) {
   if (refuse(finiteVec(target), "movePosition")) return;
   moveTarget_ = target;
+  if (body_ && !hasMoveTarget_ && !hasRotationTarget_) system_->impl_->targeted.push_back(this);
   hasMoveTarget_ = true;
 }
 
 void RigidBody::moveRotation(float degrees) {
   if (refuse(std::isfinite(degrees), "moveRotation")) return;
   rotationTarget_ = degrees;
+  if (body_ && !hasMoveTarget_ && !hasRotationTarget_) system_->impl_->targeted.push_back(this);
   hasRotationTarget_ = true;
 }
 

@@ -190,6 +190,53 @@ TEST_F(Bodies, MoveRotationReachesTheTargetInOneStepAndKeepsTheSpin) {
   EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-5f);
 }
 
+// A target belongs to the body's next simulated step: one set while the object is inactive waits
+// for it to come back, one set before it goes inactive is dropped with its body.
+TEST_F(Bodies, AMoveTargetWaitsForTheBodyOrGoesWithIt) {
+  physics->setGravity({0, 0});
+  enum class Order { Active, SetWhileInactive, DeactivatedAfter, ObjectDestroyedAfter };
+  struct Case {
+    const char* name;
+    Order order;
+    bool reached;
+  };
+  const Case cases[] = {
+      {"set on a simulated body", Order::Active, true},
+      {"set while the object is inactive", Order::SetWhileInactive, true},
+      {"object deactivated and back before the step", Order::DeactivatedAfter, false},
+      {"object destroyed before the step", Order::ObjectDestroyedAfter, false},
+  };
+  float x = 0;  // each case's box well away from the last, which goes only at the end of a frame
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 10;
+    SceneObject* o = box(c.name, {x, 0}, {1, 1});
+    Ref<SceneObject> kept(o);
+    RigidBody* rb = body(o);
+    if (c.order == Order::SetWhileInactive) o->setActive(false);
+    rb->movePosition({x + 1, 1});
+    rb->moveRotation(30);
+    switch (c.order) {
+      case Order::Active: break;
+      case Order::SetWhileInactive: o->setActive(true); break;
+      case Order::DeactivatedAfter:
+        o->setActive(false);
+        o->setActive(true);
+        break;
+      case Order::ObjectDestroyedAfter: world.runtime().destroy(o); break;
+    }
+    steps(2);  // the second step must not move it again
+    if (c.order == Order::ObjectDestroyedAfter) {
+      EXPECT_FALSE(kept);
+      continue;
+    }
+    EXPECT_NEAR(rb->position().x, c.reached ? x + 1 : x, 1e-4f);
+    EXPECT_NEAR(rb->rotation(), c.reached ? 30.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-5f);
+    world.runtime().destroy(o);
+  }
+}
+
 TEST_F(Bodies, BadValuesAreRefusedBeforeTheyReachBox2D) {
   LogCapture log;
   SceneObject* o = box("Box", {0, 0}, {1, 1});
