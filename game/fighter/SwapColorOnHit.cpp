@@ -210,7 +210,7 @@ void SwapColorOnHit::paint(Color color, int order) {
 
 void SwapColorOnHit::muteIdleTriggers() {
   const bool swings = autoAttack && !isHit;  // what autoAttackOn asks first
-  const bool pushes = pickUp && !modeBoxer;  // what weaponHoldPush asks first
+  const bool pushes = pickUp && pickUp->picked && !modeBoxer;  // what weaponHoldPush asks first
   muteContactHooks((swings ? 0 : hook::TriggerEnter) | (swings || pushes ? 0 : hook::TriggerStay));
 }
 

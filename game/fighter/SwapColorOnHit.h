@@ -114,6 +114,11 @@ class SwapColorOnHit : public tb::Behaviour {
   void Destroythisgo(float time);
   void revivePlayer();
 
+  // Mutes the trigger hooks the limb has no use for: it never swings on its own, and holds no weapon
+  // to push off with. autoAttack, isHit, pickUp and modeBoxer are written only at awake and start-up,
+  // and the hand calls this whenever it takes or frees a weapon.
+  void muteIdleTriggers();
+
   // Sprite colour and order of every sprite that does not keep its own colour.
   void paint(tb::Color color, int order);
 
@@ -133,9 +138,6 @@ class SwapColorOnHit : public tb::Behaviour {
   // Usable as the other side of a limb rule: alive, enabled and outside its damage block.
   bool open() const { return enabled() && !blockdame; }
   void autoAttackOn(tb::Collider& other);
-  // Mutes the trigger hooks a limb that never swings on its own and cannot push with a weapon has
-  // no use for; autoAttack, isHit, pickUp and modeBoxer are written only at awake and start-up.
-  void muteIdleTriggers();
   void weaponHoldPush(tb::Collider& other);
   void attachExtraCollider(const char* templateName, const char* siblingName);
   // Siblings are the other children of this limb's parent, the fighter's root.

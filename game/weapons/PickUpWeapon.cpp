@@ -13,7 +13,6 @@ using namespace tb;
 
 void PickUpWeapon::start() {
   rg2d = object().getComponent<RigidBody>();
-  picked = false;
   if (auto* setup = object().getComponentInParent<SetupScript>()) {
     layerName = setup->fix_nameOfLayer;
     ofPlayer = setup->nameLayer_body == "Player";
@@ -21,6 +20,7 @@ void PickUpWeapon::start() {
   movement = object().getComponentInParent<MovementScript>();
   health = object().getComponentInParent<HealthScript>();
   swapColor = object().getComponent<SwapColorOnHit>();
+  setPicked(false);
   triggerFixWeapon = instantiate("TriggerFixWeapon", weaponPoint(), transform().rotation(), &object());
   if (triggerFixWeapon) {
     triggerFixWeapon->tag = object().tag;
@@ -36,11 +36,16 @@ void PickUpWeapon::takeOnTouch(Collision& collision) {
   // The hand remembers the weapon it really holds (a nunchaku's handle), so it stays busy while holding it.
   stickWeapon = weapon;
   weapon->SetupStick(rg2d, weaponPoint(), layerName, ofPlayer, movement.get(), this, swapColor.get(), isLeft);
-  picked = true;
+  setPicked(true);
   if (triggerFixWeapon) {
     triggerFixWeapon->setActive(true);
     startRoutine(hideTriggerFix());
   }
+}
+
+void PickUpWeapon::setPicked(bool held) {
+  picked = held;
+  if (swapColor) swapColor->muteIdleTriggers();  // the limb pushes off with a held weapon only
 }
 
 Vec3 PickUpWeapon::weaponPoint() const {
@@ -67,7 +72,7 @@ void PickUpWeapon::resetPickUp() {
 
 Routine PickUpWeapon::release() {
   co_await waitRealSeconds(releaseSeconds);
-  picked = false;
+  setPicked(false);
   stickWeapon.reset();
   delayOff = false;
 }

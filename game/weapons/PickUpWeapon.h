@@ -15,7 +15,7 @@ class SwapColorOnHit;
 // again a fixed time after its weapon has left it.
 class PickUpWeapon : public tb::Behaviour {
  public:
-  bool picked = false;  // holding a weapon, or waiting to be freed
+  bool picked = false;  // holding a weapon, or waiting to be freed; written only through setPicked
   tb::Ref<StickWeaponScript> stickWeapon;
   tb::RigidBody* rg2d = nullptr;
   tb::Ref<tb::SceneObject> pointWeapon;  // where a taken weapon is placed
@@ -41,6 +41,7 @@ class PickUpWeapon : public tb::Behaviour {
 
  private:
   void takeOnTouch(tb::Collision& collision);
+  void setPicked(bool held);
   tb::Vec3 weaponPoint() const;
   tb::Routine release();
   tb::Routine hideTriggerFix();

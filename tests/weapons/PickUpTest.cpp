@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/fighter/HealthScript.h"
+#include "game/fighter/SwapColorOnHit.h"
 #include "tests/weapons/WeaponFixture.h"
 
 using namespace tb;
@@ -63,6 +64,9 @@ TEST(PickUp, TheHandIsFreeTwoRealSecondsAfterItsWeaponLeftEvenInSlowMotion) {
   PickUpWeapon* hand = Arena::hand(a.player, true);
   StickWeaponScript* stick = a.held("Stick", a.player, true);
   StickWeaponScript* next = a.weapon("Baton");
+  // The limb hears its trigger touches (to push off with the weapon) exactly while the hand is busy.
+  auto hearsTouches = [hand] { return (hand->swapColor->contactHooks() & hook::TriggerStay) != 0; };
+  EXPECT_TRUE(hearsTouches());
   a.world.setTimeScale(0.05f);
   stick->resetStick();
   EXPECT_FALSE(stick->used);
@@ -72,13 +76,16 @@ TEST(PickUp, TheHandIsFreeTwoRealSecondsAfterItsWeaponLeftEvenInSlowMotion) {
 
   a.world.advanceRealTime(1.9);
   EXPECT_TRUE(hand->picked) << "still releasing";
+  EXPECT_TRUE(hearsTouches());
   Arena::touch(hand, next);
   EXPECT_FALSE(next->used) << "a releasing hand ignores weapons";
   a.world.advanceRealTime(0.15);
   EXPECT_FALSE(hand->picked);
+  EXPECT_FALSE(hearsTouches());
   EXPECT_FALSE(hand->stickWeapon);
   Arena::touch(hand, next);
   EXPECT_TRUE(next->used);
+  EXPECT_TRUE(hearsTouches());
 }
 
 TEST(PickUp, TheMarkerShowsHalfARealSecondAfterEachPickUp) {
