@@ -131,12 +131,8 @@ struct ContentLoader::Build : BindContext {
 
   Build(Runtime& r, std::vector<ContentError>& e) : runtime(r), errors(e) {}
   void error(const std::string& p, const std::string& m) { errors.push_back({*file, p, m}); }
-  // The path of the field being bound: set whole, or as its object's or component's path and
-  // its key, joined only when a reader or an error asks for it.
-  void at(std::string whole) {
-    path_ = std::move(whole);
-    base_ = nullptr;
-  }
+  // The path of the field being bound, as its object's or component's path and its key,
+  // joined only when a reader or an error asks for it.
   void at(const std::string& base, std::string_view key) {
     base_ = &base;
     key_ = key;
@@ -631,7 +627,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
   }
   if (const Json* p = m.fields[kPosition].json) {
     b.file = m.fields[kPosition].at.file;
-    b.at(*m.fields[kPosition].at.path + "/position");
+    b.at(*m.fields[kPosition].at.path, "position");
     Vec3 v;
     std::string e = FieldReader<Vec3>::read(*p, v, b);
     if (!e.empty()) fail(kPosition, e);
@@ -650,7 +646,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
       o.transform().setLocalScale({v, v, v});
     } else {
       b.file = m.fields[kScale].at.file;
-      b.at(*m.fields[kScale].at.path + "/scale");
+      b.at(*m.fields[kScale].at.path, "scale");
       Vec3 v;
       std::string e = FieldReader<Vec3>::read(*s, v, b);
       if (!e.empty()) fail(kScale, e);
@@ -700,8 +696,8 @@ std::string ContentLoader::bindField(Component& comp, const ComponentType& type,
     beh->enabled_ = value.get<bool>();
     return "";
   }
-  auto f = type.fields.find(key);
-  if (f == type.fields.end()) {
+  const ComponentType::Reader* read = type.field(key);
+  if (!read) {
     std::string known;
     for (auto& [fk, fv] : type.fields) known += (known.empty() ? "" : ", ") + fk;
     return "unknown field \"" + std::string(key) + "\" of " + type.name +
@@ -709,7 +705,7 @@ std::string ContentLoader::bindField(Component& comp, const ComponentType& type,
   }
   // A field's own reader may look inside the value; a value of an unexpected shape is still only an error.
   try {
-    return f->second(comp, value, b);
+    return (*read)(comp, value, b);
   } catch (const std::exception& e) {
     return std::string("cannot read the value: ") + e.what();
   }

@@ -22,6 +22,15 @@ ComponentType& ComponentRegistry::add(std::string name, std::type_index cppType)
   return *slot;
 }
 
+const ComponentType::Reader* ComponentType::field(std::string_view key) const {
+  if (fieldIndex_.size() != fields.size()) {
+    fieldIndex_.clear();
+    for (auto& [k, r] : fields) fieldIndex_.emplace(k, &r);
+  }
+  auto it = fieldIndex_.find(key);
+  return it == fieldIndex_.end() ? nullptr : it->second;
+}
+
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
   auto it = byView_.find(name);
   return it == byView_.end() ? nullptr : it->second;

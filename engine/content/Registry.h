@@ -58,6 +58,11 @@ class ComponentType {
     size_t argument = 0;  // the CallArgument alternative it takes
   };
   std::map<std::string, Method, std::less<>> methods;
+  // A field's reader, or null: hashed, as every field a scene sets is looked up by its name.
+  const Reader* field(std::string_view key) const;
+
+ private:
+  mutable std::unordered_map<std::string_view, const Reader*> fieldIndex_;  // into `fields`, rebuilt when it grew
 };
 
 // The largest pool, particle or spawn count content may ask for.

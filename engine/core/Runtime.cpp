@@ -494,9 +494,8 @@ void Runtime::freeObject(SceneObject* o) {
   }
   std::erase(destroyQueue_, o);
   std::erase_if(componentDestroyQueue_, [o](const Component* c) { return c->object_ == o; });
-  // From the back: a tree is freed children first, and they were made after their parents.
-  auto it = std::find_if(objects_.rbegin(), objects_.rend(), [&](auto& p) { return p.get() == o; });
-  if (it != objects_.rend()) {
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+  if (it != objects_.end()) {
     std::swap(*it, objects_.back());
     objects_.pop_back();
   }
