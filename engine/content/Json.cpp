@@ -180,14 +180,19 @@ class JsonParser {
       } while (take(','));
       if (!take(']')) return false;
     }
-    const size_t n = items_.size() - base;
-    if (n > UINT32_MAX) return false;
-    auto* dst = static_cast<Json*>(doc_.allocate(n * sizeof(Json)));
-    std::copy(items_.begin() + static_cast<std::ptrdiff_t>(base), items_.end(), dst);
-    items_.resize(base);
     out.kind_ = Json::Kind::Array;
-    out.items_ = dst;
-    out.n_ = static_cast<uint32_t>(n);
+    return keep(items_, base, items_.size(), out.items_, out.n_);
+  }
+
+  // Moves stack[base, end) into the arena and pops it; false past what a value can count.
+  template <class T>
+  bool keep(std::vector<T>& stack, size_t base, size_t end, const T*& items, uint32_t& n) {
+    if (end - base > UINT32_MAX) return false;
+    auto* dst = static_cast<T*>(doc_.allocate((end - base) * sizeof(T)));
+    std::copy(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.begin() + static_cast<std::ptrdiff_t>(end), dst);
+    stack.resize(base);
+    items = dst;
+    n = static_cast<uint32_t>(end - base);
     return true;
   }
 
@@ -227,15 +232,8 @@ class JsonParser {
       if (last != first && (last - 1)->key == it->key) *(last - 1) = *it;
       else *last++ = *it;
     }
-    const size_t n = static_cast<size_t>(last - first);
-    if (n > UINT32_MAX) return false;
-    auto* dst = static_cast<Json::Member*>(doc_.allocate(n * sizeof(Json::Member)));
-    std::copy(first, last, dst);
-    members_.resize(base);
     out.kind_ = Json::Kind::Object;
-    out.members_ = dst;
-    out.n_ = static_cast<uint32_t>(n);
-    return true;
+    return keep(members_, base, static_cast<size_t>(last - members_.begin()), out.members_, out.n_);
   }
 
   static int hex(char c) {
