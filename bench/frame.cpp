@@ -7,6 +7,7 @@
 // Profile the steady frames of one case, the same 1000 frames each time:
 //   TB_BENCH_FRAMES=1000 valgrind --tool=callgrind --collect-atstart=no
 //     --toggle-collect='*steadyFrame*' build/bench/bench_frame --benchmark_filter=BM_Frame/3_enemies/
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <unistd.h>
@@ -282,23 +283,28 @@ class TableReporter : public benchmark::ConsoleReporter {
   TableReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
+    for (const Run& r : runs) {
+      Row& row = rows_[r.run_name.function_name];
+      // Allocations from the worst repetition: a median would hide a pool that grows now and then.
+      if (r.run_type == Run::RT_Iteration)
+        if (auto it = r.counters.find("allocs"); it != r.counters.end())
+          row.worstAllocs = std::max(row.worstAllocs, it->second.value);
       if ((r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") || r.repetitions == 1) {
-        Row& row = rows_[r.run_name.function_name];
         row.frameUs = r.GetAdjustedRealTime();
         for (auto& [name, counter] : r.counters) row.counters[name] = counter.value;
       }
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n| case | frame µs | step µs | frame ÷ step | runtime µs per fighter | allocations per frame |\n");
+    std::printf("\n| case | frame µs | step µs | frame ÷ step | runtime µs per fighter | allocations per frame (worst run) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const Case& c : kCases) {
       const Row* row = find(c);
       if (!row) continue;
       const double step = row->counters.at("step_us");
-      std::printf("| %s | %.1f | %.1f | %.3f | %.2f | %.2f |\n", c.name, row->frameUs, step, row->counters.at("ratio"),
-                  (row->frameUs - step) / (c.enemies + 1), row->counters.at("allocs"));
+      std::printf("| %s | %.1f | %.1f | %.3f | %.2f | %.4f |\n", c.name, row->frameUs, step, row->counters.at("ratio"),
+                  (row->frameUs - step) / (c.enemies + 1), row->worstAllocs);
     }
     std::printf("\n");
     if (const Row* r = findName("3_enemies")) target("3 enemies: frame ÷ step", r->counters.at("ratio"), 1.10);
@@ -310,8 +316,8 @@ class TableReporter : public benchmark::ConsoleReporter {
     if (const Row* r = findName("10_enemies_40_pooled"))
       target("10 + 40 pooled: ns per live component", r->counters.at("ns_per_live"), 30);
     for (const Case& c : kCases)
-      if (const Row* r = find(c); r && r->counters.at("allocs") > 0) {
-        std::printf("FAIL: %s allocates %.2f times per steady frame (must be 0)\n", c.name, r->counters.at("allocs"));
+      if (const Row* r = find(c); r && r->worstAllocs > 0) {
+        std::printf("FAIL: %s allocates %.4f times per steady frame (must be 0)\n", c.name, r->worstAllocs);
         failed = true;
       }
   }
@@ -320,6 +326,7 @@ class TableReporter : public benchmark::ConsoleReporter {
  private:
   struct Row {
     double frameUs = 0;
+    double worstAllocs = 0;
     std::map<std::string, double> counters;
   };
   const Row* find(const Case& c) const { return findName(c.name); }
