@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -254,6 +255,53 @@ TEST(Transform, ParentingKeepsOrResetsWorldPose) {
   EXPECT_NEAR(c->transform().localPosition().x, 0, 1e-4);
   EXPECT_NEAR(c->transform().localPosition().y, -1, 1e-4);
   EXPECT_EQ(p->transform().childCount(), 1);
+}
+
+// The world pose worked out from each link's own values, independently of Transform's own math.
+Vec2 worldPoint(const Transform& t, Vec2 local) {
+  for (const Transform* q = &t; q; q = q->parent()) {
+    const float r = q->localRotation() * kDegToRad;
+    const Vec2 s{local.x * q->localScale().x, local.y * q->localScale().y};
+    local = Vec2{std::cos(r) * s.x - std::sin(r) * s.y, std::sin(r) * s.x + std::cos(r) * s.y} +
+            q->localPosition().xy();
+  }
+  return local;
+}
+
+TEST(Transform, WorldPoseFollowsEveryChangeUpTheChain) {
+  test::TestWorld world;
+  SceneObject* g = world.create("G");
+  SceneObject* p = world.create("P", g);
+  SceneObject* c = world.create("C", p);
+  g->transform().setLocalPose({3, 1, 0}, 30);
+  p->transform().setLocalPose({2, 0, 0}, -45);
+  c->transform().setLocalPose({1, 1, 0}, 10);
+  Transform &gt = g->transform(), &pt = p->transform(), &ct = c->transform();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"grandparent moved", [&] { gt.setLocalPosition({-4, 2, 0}); }},
+      {"grandparent turned", [&] { gt.setLocalRotation(120); }},
+      {"grandparent scaled", [&] { gt.setLocalScale({2, 0.5f, 1}); }},
+      {"grandparent set to the pose it had", [&] { gt.setLocalPose(gt.localPosition(), gt.localRotation()); }},
+      {"parent moved and turned", [&] { pt.setLocalPose({0, 3, 0}, 75); }},
+      {"child moved by its world position", [&] { ct.setPosition({5, 5, 0}); }},
+      {"child moved up under the grandparent", [&] { ct.setParent(&gt, false); }},
+      {"parent taken out of the tree", [&] { pt.setParent(nullptr, false); }},
+      {"child put back under the parent", [&] { ct.setParent(&pt, true); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    (void)ct.position();  // read before, so any remembered pose is warm
+    (void)pt.transformPoint({1, 0});
+    change();
+    for (const Transform* t : {&gt, &pt, &ct}) {
+      const Vec2 at = t->position().xy(), want = worldPoint(*t, {0, 0});
+      EXPECT_NEAR(at.x, want.x, 1e-4f) << t->object().name;
+      EXPECT_NEAR(at.y, want.y, 1e-4f) << t->object().name;
+      const Vec2 far = t->transformPoint({1, 2}), farWant = worldPoint(*t, {1, 2});
+      EXPECT_NEAR(far.x, farWant.x, 1e-4f) << t->object().name;
+      EXPECT_NEAR(far.y, farWant.y, 1e-4f) << t->object().name;
+    }
+  }
 }
 
 class Caller : public Behaviour {
