@@ -231,14 +231,23 @@ CLASSIC = [
 
 # How much tougher than their templates each level's enemies are (a factor on their health), by
 # mode and level. Measured with scripts/fight-stats over 20 seeds, so that the autopilot's wins fall
-# through each mode and from the first mode to the last. A fight plays almost the same every
+# through each mode and from the first mode to the last, and a waiting player loses the first two
+# classic levels (checked on seeds 21-80 too). A fight plays almost the same every
 # time (only the automatic-attack rolls vary), so one point of health can swing a level a lot.
 TOUGHNESS = {
-    "Classic": [1, 1, 0.92, 1.1, 0.9, 0.74, 1, 0.52, 0.8, 0.94, 1.07, 1.43],
+    "Classic": [1.7, 1.9, 0.92, 1.1, 0.9, 0.74, 1, 0.52, 0.8, 0.94, 1.07, 1.43],
     "Weapon": [1, 0.9, 1, 1, 0.79, 0.44, 1.03, 0.76, 1.2, 1.2, 1.1, 2.02],
     "Boxer": [0.94, 1.3, 1, 1.21, 0.93, 0.58, 0.98, 0.9, 1.07, 1.04, 1.08, 0.9],
     "Advanced": [1.06, 0.84, 1.1, 1.47, 1, 0.73, 1.25, 1, 0.7, 1.26, 1.54, 1.25],
 }
+
+
+# Where the classic levels leave the shared table. The first two levels' enemies come right up
+# close, so a player who waits is fought by all of them at once and loses, while one who flies at
+# them in turn wins; the second level's spikes lie under the player's start, where a fighter left
+# alone sinks. The last level's enemies steer slower: its spikes on three sides are hard enough.
+CLASSIC_OWN = {0: dict(range=0.25), 1: dict(range=0.35, speed=1.25, ratioAttack=40, spikes=[("F", -13, 1)]),
+               11: dict(speed=0.85)}
 
 
 def third_mission(i, enemies):
@@ -261,8 +270,7 @@ def mode_levels(key, base, extra):
 
 def campaign():
     levels = {}
-    # the last classic level's enemies steer slower: its spikes on three sides are hard enough
-    levels.update(mode_levels("Classic", CLASSIC, lambda i, s: dict(speed=0.85) if i == 11 else {}))
+    levels.update(mode_levels("Classic", CLASSIC, lambda i, s: CLASSIC_OWN.get(i, {})))
     levels.update(mode_levels("Weapon", CLASSIC, lambda i, s: dict(
         weapons=weapons(2 + i // 3, s["width"], i), backdrop="#2a2238")))
     # boxers stop steering once in range, so they keep further off still, or they would drift onto a waiting player's fists
