@@ -201,6 +201,7 @@ SceneObject* Runtime::createDetached(std::string name) {
   componentsChanged(*obj);
   obj->treeStamp_ = obj->componentsStamp_;
   SceneObject* raw = obj.get();
+  raw->slot_ = objects_.size();
   objects_.push_back(std::move(obj));
   return raw;
 }
@@ -485,8 +486,13 @@ void Runtime::freeObject(SceneObject* o) {
   if (o->parent()) {
     treeChanged(*o->parent());
     auto& sib = const_cast<std::vector<Transform*>&>(o->parent()->transform().children());
-    [[maybe_unused]] const size_t removed = std::erase(sib, &o->transform());
-    assert(removed == 1 && "a child missing from its parent's list");
+    // Children go last first, so the one freed is usually at the back.
+    if (!sib.empty() && sib.back() == &o->transform()) {
+      sib.pop_back();
+    } else {
+      [[maybe_unused]] const size_t removed = std::erase(sib, &o->transform());
+      assert(removed == 1 && "a child missing from its parent's list");
+    }
   } else {
     // A root built for the scene but never attached is in no list.
     [[maybe_unused]] const size_t removed = std::erase(roots_, o);
@@ -494,9 +500,9 @@ void Runtime::freeObject(SceneObject* o) {
   }
   std::erase(destroyQueue_, o);
   std::erase_if(componentDestroyQueue_, [o](const Component* c) { return c->object_ == o; });
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-  if (it != objects_.end()) {
-    std::swap(*it, objects_.back());
+  if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) {
+    std::swap(objects_[o->slot_], objects_.back());
+    objects_[o->slot_]->slot_ = o->slot_;
     objects_.pop_back();
   }
 }

@@ -130,6 +130,7 @@ class SceneObject : public Tracked {
   bool inScene_ = false;
   bool destroyed_ = false;
   bool freed_ = false;
+  size_t slot_ = 0;  // where the runtime's object list holds it, so freeing finds it at once
 };
 
 }  // namespace tb
