@@ -12,14 +12,20 @@ struct LifeToken {
 // Base of everything a Ref can point at: the token dies with the object.
 class Tracked {
  public:
-  Tracked() : token_(std::make_shared<LifeToken>()) {}
+  Tracked() = default;
   Tracked(const Tracked&) = delete;
   Tracked& operator=(const Tracked&) = delete;
-  virtual ~Tracked() { token_->alive = false; }
-  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+  virtual ~Tracked() {
+    if (token_) token_->alive = false;
+  }
+  // Made on the first Ref, as most objects and components are never referred to.
+  const std::shared_ptr<LifeToken>& lifeToken() const {
+    if (!token_) token_ = std::make_shared<LifeToken>();
+    return token_;
+  }
 
  private:
-  std::shared_ptr<LifeToken> token_;
+  mutable std::shared_ptr<LifeToken> token_;
 };
 
 // A reference to a scene object or component that reads as null once its target is freed.
