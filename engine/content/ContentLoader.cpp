@@ -27,6 +27,7 @@ const char* const kObjectKeys[] = {"name",     "tag",   "layer",        "active"
                                    "scale",    "surviveLoads", "template", "components", "children"};
 enum { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kSurviveLoads, kObjectFields };
 const std::string kNoPath;
+const ContentPath kRootPath;
 
 int objectKeyIndex(std::string_view k) {
   for (int i = 0; i < static_cast<int>(std::size(kObjectKeys)); ++i)
@@ -73,6 +74,18 @@ std::string nameError(const char* what, std::string_view name, const std::string
 }
 }  // namespace
 
+void ContentPath::appendTo(std::string& out) const {
+  if (!list) return;
+  parent->appendTo(out);
+  out.append("/").append(list).append("/").append(std::to_string(index));
+}
+
+std::string ContentPath::text() const {
+  std::string out;
+  appendTo(out);
+  return out;
+}
+
 std::string ContentError::text() const {
   return Log::printable(file + ": " + (jsonPath.empty() ? "the file" : jsonPath) + ": " + message);
 }
@@ -108,7 +121,9 @@ bool ContentLoader::insideContent(const fs::path& file) const {
 // The state of one build: where errors go and the references still to resolve.
 struct ContentLoader::Build : BindContext {
   struct Pending {
-    std::string ref, file, jsonPath;
+    std::string ref;
+    const std::string* file;  // a parse cache key, or the scene's file name, which outlive the build
+    std::string jsonPath;
     SceneObject* from;
     SceneObject* refRoot;  // what "@/" means for this field: a template root, or null for the scene
     std::function<std::string(SceneObject*, const std::string&)> assign;
@@ -133,25 +148,27 @@ struct ContentLoader::Build : BindContext {
   void error(const std::string& p, const std::string& m) { errors.push_back({*file, p, m}); }
   // The path of the field being bound, as its object's or component's path and its key,
   // joined only when a reader or an error asks for it.
-  void at(const std::string& base, std::string_view key) {
+  void at(const ContentPath& base, std::string_view key) {
     base_ = &base;
     key_ = key;
   }
   const std::string& jsonPath() const override {
     if (base_) {
-      path_.assign(*base_).append("/").append(key_);
+      path_.clear();
+      base_->appendTo(path_);
+      path_.append("/").append(key_);
       base_ = nullptr;
     }
     return path_;
   }
 
   mutable std::string path_;
-  mutable const std::string* base_ = nullptr;
+  mutable const ContentPath* base_ = nullptr;
   mutable std::string_view key_;
 
   void deferReference(const std::string& ref, const std::string& jsonPath,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
-    pending.push_back({ref, *file, jsonPath, current, refRootFor(*file), std::move(assign)});
+    pending.push_back({ref, file, jsonPath, current, refRootFor(*file), std::move(assign)});
   }
 
   // Binds every queued "@..." field now that the whole tree exists.
@@ -160,7 +177,7 @@ struct ContentLoader::Build : BindContext {
       std::string type;
       SceneObject* target = lookup(p.ref, p.from, p.refRoot, type);
       std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
-      if (!e.empty()) errors.push_back({p.file, p.jsonPath, e});
+      if (!e.empty()) errors.push_back({*p.file, p.jsonPath, e});
     }
   }
 
@@ -338,7 +355,7 @@ std::vector<std::string> ContentLoader::sceneNames() const {
 // Where a value was written: a content file and the JSON path of its object or component.
 struct At {
   const std::string* file = nullptr;
-  const std::string* path = nullptr;
+  const ContentPath* path = nullptr;
 };
 
 // One object once its template and every override are applied. It points into the parsed
@@ -376,7 +393,7 @@ ContentLoader::~ContentLoader() = default;
 
 const std::string& ContentLoader::fileKey(std::string_view key) const { return cache_.find(key)->first; }
 
-bool ContentLoader::checkShape(const Json& node, const std::string& file, const std::string& path,
+bool ContentLoader::checkShape(const Json& node, const std::string& file, const ContentPath& path,
                                std::vector<ContentError>& errors) {
   bool ok = true;
   // "$" fields were the loader's own once, so content may not write them.
@@ -387,10 +404,10 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
         ok = false;
       }
   };
-  reserved(node, [&] { return path; });
+  reserved(node, [&] { return path.text(); });
   for (auto& [k, v] : node.items())
     if (objectKeyIndex(k) < 0 && !k.starts_with('$')) {
-      errors.push_back({file, path + escapeKey(k),
+      errors.push_back({file, path.text() + escapeKey(k),
                         "unknown field \"" + std::string(k) +
                             "\" (an object has name, tag, layer, active, position, rotation, scale, template, "
                             "components, children, surviveLoads)"});
@@ -398,25 +415,25 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
     }
   if (const Json* c = node.member("components")) {
     if (!c->is_array()) {
-      errors.push_back({file, path + "/components", "expected a list of components"});
+      errors.push_back({file, path.text() + "/components", "expected a list of components"});
       return false;
     }
     for (size_t i = 0; i < c->size(); ++i)
       if (!hasType((*c)[i])) {
-        errors.push_back({file, path + "/components/" + std::to_string(i), "expected {\"type\": \"ComponentName\", ...}"});
+        errors.push_back({file, path.text() + "/components/" + std::to_string(i), "expected {\"type\": \"ComponentName\", ...}"});
         ok = false;
       } else {
-        reserved((*c)[i], [&] { return path + "/components/" + std::to_string(i); });
+        reserved((*c)[i], [&] { return path.text() + "/components/" + std::to_string(i); });
       }
   }
   if (const Json* c = node.member("children")) {
     if (!c->is_array()) {
-      errors.push_back({file, path + "/children", "expected a list of objects"});
+      errors.push_back({file, path.text() + "/children", "expected a list of objects"});
       return false;
     }
     for (size_t i = 0; i < c->size(); ++i)
       if (!(*c)[i].is_object()) {
-        errors.push_back({file, path + "/children/" + std::to_string(i), "expected an object {\"name\": ..., ...}"});
+        errors.push_back({file, path.text() + "/children/" + std::to_string(i), "expected an object {\"name\": ..., ...}"});
         ok = false;
       }
   }
@@ -424,25 +441,25 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
 }
 
 // `file` and `path` must outlive `out`: file names are the parse cache's keys, paths live in `keep`.
-bool ContentLoader::resolve(const Json& node, const std::string& file, const std::string& path, int depth,
-                            Merged& out, Strings& keep, std::vector<ContentError>& errors) {
+bool ContentLoader::resolve(const Json& node, const std::string& file, const ContentPath& path, int depth,
+                            Merged& out, Paths& keep, std::vector<ContentError>& errors) {
   if (!node.is_object()) {
-    errors.push_back({file, path, "expected an object {\"name\": ..., ...}"});
+    errors.push_back({file, path.text(), "expected an object {\"name\": ..., ...}"});
     return false;
   }
   if (++expandedObjects_ > kMaxObjects) {
-    errors.push_back({file, path, "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
+    errors.push_back({file, path.text(), "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
     return false;
   }
   if (!checkShape(node, file, path, errors)) return false;
   out = Merged{};
   if (const Json* t = node.member("template")) {
     if (!t->is_string()) {
-      errors.push_back({file, path + "/template", "expected a template name"});
+      errors.push_back({file, path.text() + "/template", "expected a template name"});
       return false;
     }
     if (depth > kMaxTemplateDepth) {
-      errors.push_back({file, path + "/template", "templates nest too deep (a template that uses itself?)"});
+      errors.push_back({file, path.text() + "/template", "templates nest too deep (a template that uses itself?)"});
       return false;
     }
     deepestTemplate_ = std::max(deepestTemplate_, depth);
@@ -451,13 +468,13 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       out = cached->root;
     } else {
       if (std::string why = nameProblem(name); !why.empty()) {
-        errors.push_back({file, path + "/template", nameError("template", name, why)});
+        errors.push_back({file, path.text() + "/template", nameError("template", name, why)});
         return false;
       }
       fs::path tfile = contentFile("resources", name);
       std::error_code ec;
       if (!fs::exists(tfile, ec)) {
-        errors.push_back({file, path + "/template", "missing template \"" + std::string(name) + "\" (" + tfile.string() + ")"});
+        errors.push_back({file, path.text() + "/template", "missing template \"" + std::string(name) + "\" (" + tfile.string() + ")"});
         return false;
       }
       const Json* tj = templateJson(name, errors);
@@ -465,7 +482,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const std
       const std::string& key = fileKey(tfile.lexically_normal().string());
       expandedBytes_ += fileBytes_.find(key)->second;
       if (expandedBytes_ > kMaxExpandedBytes) {
-        errors.push_back({file, path + "/template", "templates expand to more than " +
+        errors.push_back({file, path.text() + "/template", "templates expand to more than " +
                                                         std::to_string(kMaxExpandedBytes >> 20) + " MiB of content"});
         return false;
       }
@@ -492,12 +509,12 @@ const ContentLoader::Template* ContentLoader::cachedTemplate(std::string_view na
 
 // Merges a template file's object at `depth` and keeps it for later uses the first time.
 bool ContentLoader::mergeTemplate(std::string_view name, const std::string& key, const Json& tj, int depth,
-                                  Merged& out, Strings& keep, std::vector<ContentError>& errors) {
+                                  Merged& out, Paths& keep, std::vector<ContentError>& errors) {
   const bool first = templates_.find(name) == templates_.end();
   const size_t objectsBefore = expandedObjects_, bytesBefore = expandedBytes_;
   const int deepestBefore = deepestTemplate_;
   deepestTemplate_ = -1;
-  const bool ok = resolve(tj, key, kNoPath, depth, out, first ? kept_ : keep, errors);
+  const bool ok = resolve(tj, key, kRootPath, depth, out, first ? kept_ : keep, errors);
   const int deepest = deepestTemplate_;
   deepestTemplate_ = std::max(deepestBefore, deepest);
   if (!ok) return false;
@@ -513,14 +530,14 @@ bool ContentLoader::mergeTemplate(std::string_view name, const std::string& key,
   return true;
 }
 
-bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& file, const std::string& path,
-                            int depth, Strings& keep, std::vector<ContentError>& errors) {
+bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& file, const ContentPath& path,
+                            int depth, Paths& keep, std::vector<ContentError>& errors) {
   for (auto& [k, v] : over.items()) {
     if (k == "components") {
       std::vector<std::pair<std::string_view, int>> seen;
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
-        const std::string& cpath = keep.emplace_back(path + "/components/" + std::to_string(i));
+        const ContentPath& cpath = keep.emplace_back(ContentPath{&path, "components", i});
         const std::string_view type = c.member("type")->str();
         auto s = std::find_if(seen.begin(), seen.end(), [&](auto& e) { return e.first == type; });
         int kth = s == seen.end() ? (seen.emplace_back(type, 1), 0) : s->second++;
@@ -548,7 +565,7 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
       const size_t inherited = base.children.size();
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
-        const std::string& cpath = keep.emplace_back(path + "/children/" + std::to_string(i));
+        const ContentPath& cpath = keep.emplace_back(ContentPath{&path, "children", i});
         Merged* match = nullptr;
         if (const Json* name = c.member("name"); name && !c.contains("template"))
           for (size_t b = 0; b < inherited; ++b)
@@ -577,7 +594,7 @@ SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* 
     if (n.json->is_string())
       name = n.json->get<std::string>();
     else
-      b.errors.push_back({*n.at.file, *n.at.path + "/name", "expected a string"});
+      b.errors.push_back({*n.at.file, n.at.path->text() + "/name", "expected a string"});
   }
   SceneObject* o = b.runtime.createDetached(name);
   if (parent) o->transform().setParent(&parent->transform(), false);
@@ -592,7 +609,7 @@ SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* 
 
 void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) {
   auto fail = [&](int f, const std::string& msg) {
-    b.errors.push_back({*m.fields[f].at.file, *m.fields[f].at.path + "/" + kObjectKeys[f], msg});
+    b.errors.push_back({*m.fields[f].at.file, m.fields[f].at.path->text() + "/" + kObjectKeys[f], msg});
   };
   if (const Json* t = m.fields[kTag].json) {
     if (t->is_string())
@@ -660,7 +677,7 @@ void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneO
   const Merged::Part& part = m.components[index];
   const ComponentType* type = ComponentRegistry::instance().find(part.type);
   if (!type) {
-    b.errors.push_back({*part.at.file, *part.at.path + "/type", "unknown component type \"" + std::string(part.type) + "\""});
+    b.errors.push_back({*part.at.file, part.at.path->text() + "/type", "unknown component type \"" + std::string(part.type) + "\""});
     return;
   }
   auto made = type->make();
@@ -740,12 +757,12 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
 
     const Json& objects = (*scene)["objects"];
     const std::string& sceneFile = fileKey(fileName);
-    Strings paths;
+    Paths paths;
     std::vector<Merged> merged(objects.size());
     expandedObjects_ = 0;
     expandedBytes_ = 0;
     for (size_t i = 0; i < objects.size() && expandedObjects_ <= kMaxObjects; ++i)
-      resolve(objects[i], sceneFile, paths.emplace_back("/objects/" + std::to_string(i)), 0, merged[i], paths, errors);
+      resolve(objects[i], sceneFile, paths.emplace_back(ContentPath{&kRootPath, "objects", i}), 0, merged[i], paths, errors);
     if (errors.size() == before) {
       for (auto& m : merged) b.roots.push_back(buildObject(m, b, nullptr));
       b.resolveReferences();
@@ -772,7 +789,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
     expandedObjects_ = 0;
     expandedBytes_ = 0;
     const Template* cached = cachedTemplate(templateName, 0);
-    Strings paths;
+    Paths paths;
     Merged fresh;
     if (!cached) {
       if (std::string why = nameProblem(templateName); !why.empty()) {

@@ -15,6 +15,16 @@ namespace tb {
 class Runtime;
 class SceneObject;
 
+// A JSON path in a content file as its parent and one step, "/children/2": spelled out only
+// when an error or a field's reader asks, which most never do. The file's root has no list.
+struct ContentPath {
+  const ContentPath* parent = nullptr;
+  const char* list = nullptr;  // "objects", "components" or "children"
+  size_t index = 0;
+  void appendTo(std::string& out) const;
+  std::string text() const;
+};
+
 // One problem in one content file: the file, the JSON path inside it, and what is wrong.
 struct ContentError {
   std::string file;
@@ -73,15 +83,15 @@ class ContentLoader {
   struct Build;
   struct Merged;
   struct Template;
-  using Strings = std::deque<std::string>;  // paths that merged objects point at
-  bool checkShape(const Json& node, const std::string& file, const std::string& path, std::vector<ContentError>& errors);
-  bool resolve(const Json& node, const std::string& file, const std::string& path, int depth, Merged& out,
-               Strings& keep, std::vector<ContentError>& errors);
-  bool overlay(Merged& base, const Json& over, const std::string& file, const std::string& path, int depth,
-               Strings& keep, std::vector<ContentError>& errors);
+  using Paths = std::deque<ContentPath>;  // paths that merged objects point at
+  bool checkShape(const Json& node, const std::string& file, const ContentPath& path, std::vector<ContentError>& errors);
+  bool resolve(const Json& node, const std::string& file, const ContentPath& path, int depth, Merged& out,
+               Paths& keep, std::vector<ContentError>& errors);
+  bool overlay(Merged& base, const Json& over, const std::string& file, const ContentPath& path, int depth,
+               Paths& keep, std::vector<ContentError>& errors);
   const Template* cachedTemplate(std::string_view name, int depth);
   bool mergeTemplate(std::string_view name, const std::string& fileKey, const Json& tj, int depth, Merged& out,
-                     Strings& keep, std::vector<ContentError>& errors);
+                     Paths& keep, std::vector<ContentError>& errors);
   const std::string& fileKey(std::string_view key) const;
   SceneObject* buildObject(const Merged& m, Build& b, SceneObject* parent);
   void readObjectFields(const Merged& m, Build& b, SceneObject& o);
@@ -93,7 +103,7 @@ class ContentLoader {
   std::vector<std::string> buildScenes_;
   std::map<std::string, JsonDocument, std::less<>> cache_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name
-  Strings kept_;                                                              // the cached templates' paths
+  Paths kept_;                                                                // the cached templates' paths
   std::map<std::string, size_t, std::less<>> fileBytes_;        // by file, as cache_
   size_t expandedObjects_ = 0, expandedBytes_ = 0;              // of the scene or template being merged
   int deepestTemplate_ = -1;                                     // the deepest template use merged so far
