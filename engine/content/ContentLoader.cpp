@@ -183,13 +183,12 @@ struct ContentLoader::Build : BindContext {
 
   SceneObject* lookup(const std::string& ref, SceneObject* from, SceneObject* refRoot,
                       std::string& componentType) const {
-    std::string p = ref.substr(1);
-    if (auto hash = p.find('#'); hash != std::string::npos) {
-      componentType = p.substr(hash + 1);
-      p = p.substr(0, hash);
+    std::string_view rest = std::string_view(ref).substr(1);
+    if (auto hash = rest.find('#'); hash != std::string_view::npos) {
+      componentType = rest.substr(hash + 1);
+      rest = rest.substr(0, hash);
     }
     SceneObject* cur = nullptr;
-    std::string_view rest = p;
     if (rest.rfind("/", 0) == 0) {
       rest.remove_prefix(1);
       if (refRoot) {
@@ -534,13 +533,13 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
                             int depth, Paths& keep, std::vector<ContentError>& errors) {
   for (auto& [k, v] : over.items()) {
     if (k == "components") {
-      std::vector<std::pair<std::string_view, int>> seen;
+      base.components.reserve(base.components.size() + v.size());
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
         const ContentPath& cpath = keep.emplace_back(ContentPath{&path, "components", i});
         const std::string_view type = c.member("type")->str();
-        auto s = std::find_if(seen.begin(), seen.end(), [&](auto& e) { return e.first == type; });
-        int kth = s == seen.end() ? (seen.emplace_back(type, 1), 0) : s->second++;
+        int kth = 0;  // the components of this type before it in this list; lists are short
+        for (size_t j = 0; j < i; ++j) kth += v[j].member("type")->str() == type;
         Merged::Part* match = nullptr;
         for (auto& existing : base.components)
           if (existing.type == type && kth-- == 0) {
@@ -563,6 +562,7 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
     } else if (k == "children") {
       // Only the template's own children can be overridden; siblings added here may share names.
       const size_t inherited = base.children.size();
+      base.children.reserve(inherited + v.size());
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
         const ContentPath& cpath = keep.emplace_back(ContentPath{&path, "children", i});
@@ -601,6 +601,7 @@ SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* 
   if (m.templateFile) b.templateRoots.emplace_back(m.templateFile, o);
   b.file = m.at.file;
   readObjectFields(m, b, *o);
+  o->components_.reserve(m.components.size());
   for (size_t i = 0; i < m.components.size(); ++i) addComponent(m, i, b, *o);
   for (const Merged& child : m.children) buildObject(child, b, o);
   if (m.templateFile) b.templateRoots.pop_back();
