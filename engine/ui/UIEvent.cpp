@@ -26,18 +26,18 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
   calls.resize(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& e = j[i];
-    std::string at = "item " + std::to_string(i) + ": ";
-    if (!e.is_object()) return at + "expected {\"target\": \"@path\", \"method\": \"name\"}";
+    auto at = [i] { return "item " + std::to_string(i) + ": "; };  // only for an error
+    if (!e.is_object()) return at() + "expected {\"target\": \"@path\", \"method\": \"name\"}";
     for (auto& [k, v] : e.items())
       if (k != "target" && k != "method" && k != "setActive" && k != "argument")
-        return at + "unknown key \"" + std::string(k) + "\" (target, method, argument, setActive)";
-    if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().rfind('@', 0) != 0)
-      return at + "\"target\" must be a reference \"@path\"";
+        return at() + "unknown key \"" + std::string(k) + "\" (target, method, argument, setActive)";
+    if (!e.contains("target") || !e["target"].is_string() || !e["target"].str().starts_with('@'))
+      return at() + "\"target\" must be a reference \"@path\"";
     bool hasMethod = e.contains("method"), hasActive = e.contains("setActive");
-    if (hasMethod == hasActive) return at + "give either \"method\" or \"setActive\"";
+    if (hasMethod == hasActive) return at() + "give either \"method\" or \"setActive\"";
     BoundCall& call = calls[i];
     if (hasMethod) {
-      if (!e["method"].is_string() || e["method"].get<std::string>().empty()) return at + "\"method\" must be a name";
+      if (!e["method"].is_string() || e["method"].str().empty()) return at() + "\"method\" must be a name";
       call.method = e["method"].get<std::string>();
       if (e.contains("argument")) {
         const Json& a = e["argument"];
@@ -45,11 +45,11 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
         else if (a.is_number_integer()) call.argument = a.get<int>();
         else if (a.is_number()) call.argument = a.get<float>();
         else if (a.is_string()) call.argument = a.get<std::string>();
-        else return at + "\"argument\" must be a number, a text, true or false";
+        else return at() + "\"argument\" must be a number, a text, true or false";
       }
     } else {
-      if (e.contains("argument")) return at + "\"argument\" goes with \"method\"";
-      if (!e["setActive"].is_boolean()) return at + "\"setActive\" must be true or false";
+      if (e.contains("argument")) return at() + "\"argument\" goes with \"method\"";
+      if (!e["setActive"].is_boolean()) return at() + "\"setActive\" must be true or false";
       call.setActive = e["setActive"].get<bool>();
     }
     std::string method = call.method;
