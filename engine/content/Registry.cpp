@@ -6,7 +6,8 @@
 namespace tb {
 
 ComponentRegistry& ComponentRegistry::instance() {
-  static ComponentRegistry registry;
+  // Never torn down: the process ends without walking every type's tables at exit.
+  static ComponentRegistry& registry = *new ComponentRegistry;
   return registry;
 }
 
