@@ -113,9 +113,14 @@ bool ContentLoader::insideContent(const fs::path& file) const {
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(file, ec);
   if (ec) return false;
-  const fs::path root = fs::weakly_canonical(dir_, ec);
-  if (ec) return false;
-  return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
+  if (realDir_.empty()) {
+    realDir_ = fs::weakly_canonical(dir_, ec);  // once: each part of a path costs the system calls
+    if (ec) {
+      realDir_.clear();
+      return false;
+    }
+  }
+  return std::mismatch(realDir_.begin(), realDir_.end(), real.begin(), real.end()).first == realDir_.end();
 }
 
 // The state of one build: where errors go and the references still to resolve.

@@ -100,6 +100,7 @@ class ContentLoader {
                         Build& b);
 
   std::filesystem::path dir_;
+  mutable std::filesystem::path realDir_;  // dir_ with links resolved, found on the first read
   std::vector<std::string> buildScenes_;
   std::map<std::string, JsonDocument, std::less<>> cache_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name
