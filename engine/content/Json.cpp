@@ -18,8 +18,9 @@ const Json& Json::null() {
 const Json* Json::member(std::string_view key) const {
   if (kind_ != Kind::Object) return nullptr;
   if (n_ <= 8) {
+    // Keys of one length mostly differ in their first byte: only a match reaches memcmp.
     for (const Member* m = members_; m != members_ + n_; ++m)
-      if (m->key == key) return &m->value;
+      if (m->key.size() == key.size() && (key.empty() || m->key[0] == key[0]) && m->key == key) return &m->value;
     return nullptr;
   }
   const Member* m = std::lower_bound(members_, members_ + n_, key, [](const Member& a, std::string_view k) { return a.key < k; });
