@@ -297,7 +297,8 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
           s.add(s.foot)->then = [&s] { s.spare->muteContactHooks(0); };
           break;
         case Change::MuteFootSide:
-          for (Component* c : std::initializer_list<Component*>{s.spare, s.atFoot, s.atRoot}) c->muteContactHooks(staysOnly);
+          for (Component* muted : std::initializer_list<Component*>{s.spare, s.atFoot, s.atRoot})
+            muted->muteContactHooks(staysOnly);
           break;
         case Change::MuteEnterOnly: s.spare->muteContactHooks(hook::CollisionEnter | hook::TriggerEnter); break;
       }
@@ -311,8 +312,11 @@ TEST_F(Contacts, ListenersFollowChangesMadeWhileAContactLasts) {
       EXPECT_EQ(s.atFoot->count(exit), c.footExits);
       EXPECT_EQ(s.atZone->count(exit), c.zoneExits);
       // The zone hears what the foot hears, unless its side stopped first.
-      if (c.change == Change::MuteFootSide) EXPECT_EQ(s.atZone->count(stay) - zoneBefore, 5);
-      else if (c.change != Change::HandlerDisablesOther) EXPECT_EQ(s.atZone->count(stay), s.atFoot->count(stay));
+      if (c.change == Change::MuteFootSide) {
+        EXPECT_EQ(s.atZone->count(stay) - zoneBefore, 5);
+      } else if (c.change != Change::HandlerDisablesOther) {
+        EXPECT_EQ(s.atZone->count(stay), s.atFoot->count(stay));
+      }
     }
   }
 }
