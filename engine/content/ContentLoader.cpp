@@ -137,7 +137,7 @@ struct ContentLoader::Build : BindContext {
   std::vector<ContentError>& errors;
   std::vector<SceneObject*> roots;  // what "@/" names: scene roots, or the template root
   bool isTemplate = false;
-  std::vector<Pending> pending;
+  std::deque<Pending> pending;  // grows without moving what it holds
   const std::string* file = &kNoPath;  // where the field being bound was written
   SceneObject* current = nullptr;
   std::vector<std::pair<const std::string*, SceneObject*>> templateRoots;  // by template file, innermost last
@@ -379,6 +379,7 @@ struct ContentLoader::Merged {
     std::string_view type;
     At at;
     std::vector<Override> overrides;  // by key
+    const ComponentType* registered;  // looked up once, so every use of a template shares it
   };
   At at;
   const std::string* templateFile = nullptr;  // a template's root: what "@/" written in that file names
@@ -552,7 +553,7 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
             break;
           }
         if (!match) {
-          base.components.push_back({&c, type, {&file, &cpath}, {}});
+          base.components.push_back({&c, type, {&file, &cpath}, {}, ComponentRegistry::instance().find(type)});
           continue;
         }
         // Each overriding field remembers where it was written, for errors and for what "@/" means.
@@ -681,7 +682,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
 
 void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneObject& o) {
   const Merged::Part& part = m.components[index];
-  const ComponentType* type = ComponentRegistry::instance().find(part.type);
+  const ComponentType* type = part.registered ? part.registered : ComponentRegistry::instance().find(part.type);
   if (!type) {
     b.errors.push_back({*part.at.file, part.at.path->text() + "/type", "unknown component type \"" + std::string(part.type) + "\""});
     return;
