@@ -243,9 +243,13 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
   std::string text, error;
   if (!Files::read(key, text, error)) return fail("cannot read the file (" + error + ")");
   JsonDocument doc;
-  const bool parsed = doc.parse(text, kMaxJsonDepth);
+  const size_t bytes = text.size();
+  // Text without escapes or NUL bytes, as content is, is parsed where it lies and kept by the
+  // document; a failure leaves it as read, for the checks below.
+  const bool inPlace = text.find('\\') == std::string::npos && text.find('\0') == std::string::npos;
+  const bool parsed = inPlace ? doc.parseInPlace(text, kMaxJsonDepth) : doc.parse(text, kMaxJsonDepth);
   // A NUL byte ends what is parsed, but the depth limit holds for the whole file, as it always has.
-  if (!parsed || doc.end() < text.size()) {
+  if (!parsed || doc.end() < bytes) {
     if (size_t line = lineTooDeep(text, kMaxJsonDepth))
       return fail("invalid JSON: nests deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " +
                   std::to_string(line));
@@ -261,7 +265,7 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
     }
     return fail(what);
   }
-  fileBytes_[key] = text.size();
+  fileBytes_[key] = bytes;
   return &cache_.emplace(key, std::move(doc)).first->second.root();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -432,9 +433,23 @@ bool JsonDocument::parse(std::string_view text, int maxDepth) {
   *this = JsonDocument();
   auto* copy = static_cast<char*>(allocate(text.size() + 1));
   std::memcpy(copy, text.data(), text.size());
+  return parseAt(copy, text.size(), maxDepth);
+}
+
+bool JsonDocument::parseInPlace(std::string& text, int maxDepth) {
+  assert(text.find('\\') == std::string::npos);
+  *this = JsonDocument();
+  // A buffer of its own, which a move hands over: an inline one would move, and strings point into it.
+  if (text.capacity() < 32) text.reserve(32);
+  if (!parseAt(text.data(), text.size(), maxDepth)) return false;
+  text_ = std::move(text);
+  return true;
+}
+
+bool JsonDocument::parseAt(char* text, size_t size, int maxDepth) {
   Json root;
   size_t endOffset = 0;
-  if (!JsonParser(*this, copy, text.size(), maxDepth).document(root, endOffset)) {
+  if (!JsonParser(*this, text, size, maxDepth).document(root, endOffset)) {
     *this = JsonDocument();
     return false;
   }

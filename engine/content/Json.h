@@ -102,7 +102,7 @@ inline std::span<const Json::Member> Json::items() const {
 }
 
 // A parsed JSON text: its values and strings in one arena, freed together. Strings point
-// into the document's own copy of the text, unescaped in place.
+// into the document's own copy of the text, or the text itself, unescaped in place.
 class JsonDocument {
  public:
   JsonDocument() = default;
@@ -114,6 +114,10 @@ class JsonDocument {
   // text); false for anything else, including objects and arrays nested deeper than
   // `maxDepth` and numbers too large for a double.
   bool parse(std::string_view text, int maxDepth);
+  // The same for text without a backslash, parsed where it lies and kept by the document
+  // (moved from `text`) instead of copied: nothing in such text is rewritten, so `text` is
+  // as it was when this fails.
+  bool parseInPlace(std::string& text, int maxDepth);
   // Parses text that must be valid, as tests and built-in data write it; throws otherwise.
   static JsonDocument of(std::string_view text);
   const Json& root() const { return root_; }
@@ -123,8 +127,10 @@ class JsonDocument {
  private:
   friend class JsonParser;
   void* allocate(size_t bytes);
+  bool parseAt(char* text, size_t size, int maxDepth);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
+  std::string text_;  // what parseInPlace read
   char* free_ = nullptr;
   size_t left_ = 0;
   Json root_;

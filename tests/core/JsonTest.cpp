@@ -81,7 +81,9 @@ std::string kindOf(const Json& j) {
   return ::testing::AssertionSuccess();
 }
 
-// Both parsers agree on the text: both refuse it, or both read the same tree.
+// Both parsers agree on the text: both refuse it, or both read the same tree. Text without
+// escapes is parsed in place too, and must read the same once the document that parsed it
+// is gone, or be left unchanged when refused.
 ::testing::AssertionResult agree(const std::string& text) {
   JsonDocument doc;
   const bool mine = doc.parse(text, kDepth);
@@ -89,7 +91,21 @@ std::string kindOf(const Json& j) {
   if (mine != !ref.is_discarded())
     return ::testing::AssertionFailure() << (mine ? "accepted" : "refused") << " what the reference "
                                          << (mine ? "refuses" : "accepts");
-  return mine ? same(doc.root(), ref) : ::testing::AssertionSuccess();
+  if (mine)
+    if (auto r = same(doc.root(), ref); !r) return r;
+  if (text.find('\\') != std::string::npos) return ::testing::AssertionSuccess();
+  JsonDocument moved;
+  bool read = false, unchanged = true;
+  {
+    std::string kept = text;
+    JsonDocument inPlace;
+    read = inPlace.parseInPlace(kept, kDepth);
+    unchanged = read || kept == text;
+    moved = std::move(inPlace);
+  }
+  if (read != mine) return ::testing::AssertionFailure() << "in place, " << (read ? "accepted" : "refused");
+  if (!unchanged) return ::testing::AssertionFailure() << "a refused text changed";
+  return read ? same(moved.root(), ref, "(in place)") : ::testing::AssertionSuccess();
 }
 
 std::string readText(const fs::path& p) {
