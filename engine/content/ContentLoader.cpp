@@ -171,9 +171,9 @@ struct ContentLoader::Build : BindContext {
   mutable const ContentPath* base_ = nullptr;
   mutable std::string_view key_;
 
-  void deferReference(const std::string& ref, const std::string& jsonPath,
+  void deferReference(std::string ref, std::string jsonPath,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
-    pending.push_back({ref, file, jsonPath, current, refRootFor(*file), std::move(assign)});
+    pending.push_back({std::move(ref), file, std::move(jsonPath), current, refRootFor(*file), std::move(assign)});
   }
 
   // Binds every queued "@..." field now that the whole tree exists.

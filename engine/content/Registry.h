@@ -39,8 +39,9 @@ class BindContext {
  public:
   virtual ~BindContext() = default;
   // Queue a reference for resolution after the tree is built. `assign` gets the target
-  // object and the optional "#Type" suffix; it returns an error text or "".
-  virtual void deferReference(const std::string& ref, const std::string& jsonPath,
+  // object and the optional "#Type" suffix; it returns an error text or "". Taken by value,
+  // as callers pass texts they made for it.
+  virtual void deferReference(std::string ref, std::string jsonPath,
                               std::function<std::string(SceneObject*, const std::string& componentType)> assign) = 0;
   virtual const std::string& jsonPath() const = 0;
 };

@@ -226,7 +226,7 @@ TEST(AudioSourceNoSystemTest, WithoutAnAudioSystemSourcesAreSilentNoOps) {
 
 struct NoRefs : BindContext {
   std::string path = "/components/0/clip";
-  void deferReference(const std::string&, const std::string&,
+  void deferReference(std::string, std::string,
                       std::function<std::string(SceneObject*, const std::string&)>) override {}
   const std::string& jsonPath() const override { return path; }
 };
