@@ -476,13 +476,17 @@ void Runtime::destroyNow(SceneObject* o) {
 void Runtime::freeObject(SceneObject* o) {
   while (!o->transform().children().empty()) freeObject(&o->transform().children().back()->object());
   o->freed_ = true;
+  bool queued = false;
   for (auto& c : o->components_) {
     forget(*c);
     stopRoutines(*c);
+    queued |= c->startQueued_;
   }
-  for (auto& c : startQueue_)
-    if (c && c->object_ == o) c = nullptr;
-  std::erase(startQueue_, nullptr);
+  if (queued) {
+    for (auto& c : startQueue_)
+      if (c && c->object_ == o) c = nullptr;
+    std::erase(startQueue_, nullptr);
+  }
   if (o->parent()) {
     treeChanged(*o->parent());
     auto& sib = const_cast<std::vector<Transform*>&>(o->parent()->transform().children());

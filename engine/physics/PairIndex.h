@@ -6,14 +6,16 @@
 namespace tb {
 
 // An open-addressing map from an unordered pair of collider handles to a slot number, in one
-// flat table reserved up front, so a step that begins and ends contacts does not allocate.
+// flat table made at the first pair, so a step that begins and ends contacts does not allocate
+// and a run that never touches (a menu) never pays for it.
 class PairIndex {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  explicit PairIndex(size_t capacity = 4096) { resize(capacity); }
+  explicit PairIndex(size_t capacity = 4096) : capacity_(capacity) {}
 
   uint32_t find(uint64_t lo, uint64_t hi) const {
+    if (table_.empty()) return kNone;
     for (size_t i = home(lo, hi);; i = (i + 1) & mask_) {
       const Entry& e = table_[i];
       if (e.value == kNone) return kNone;
@@ -23,6 +25,7 @@ class PairIndex {
   // Adds the pair or changes its slot.
   void set(uint64_t lo, uint64_t hi, uint32_t value) {
     assert(value != kNone);
+    if (table_.empty()) resize(capacity_);
     if ((size_ + 1) * 2 > table_.size()) resize(table_.size() * 2);
     for (size_t i = home(lo, hi);; i = (i + 1) & mask_) {
       Entry& e = table_[i];
@@ -38,6 +41,7 @@ class PairIndex {
     }
   }
   void erase(uint64_t lo, uint64_t hi) {
+    if (table_.empty()) return;
     size_t i = home(lo, hi);
     while (table_[i].value != kNone && !(table_[i].lo == lo && table_[i].hi == hi)) i = (i + 1) & mask_;
     if (table_[i].value == kNone) return;
@@ -53,6 +57,7 @@ class PairIndex {
     --size_;
   }
   void clear() {
+    if (size_ == 0) return;
     for (Entry& e : table_) e.value = kNone;
     size_ = 0;
   }
@@ -76,6 +81,7 @@ class PairIndex {
   }
 
   std::vector<Entry> table_;
+  size_t capacity_;
   size_t mask_ = 0;
   size_t size_ = 0;
 };
