@@ -1,7 +1,9 @@
 // Start-up: a headless run of one frame of the first scene, from exec to exit, against a
 // program that only starts and stops SDL (bench/sdl-init). Runs alternate, so a busy machine
-// slows both alike; each figure is the median of 21 runs.
+// slows both alike, and all run on the core the bench started on, so neither gets a faster
+// core by chance; each figure is the median of 21 runs.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,12 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
+  if (const int cpu = sched_getcpu(); cpu >= 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);  // spawned runs inherit it
+  }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string prefs =
