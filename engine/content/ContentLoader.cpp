@@ -383,7 +383,7 @@ struct ContentLoader::Merged {
     std::string_view type;
     At at;
     std::vector<Override> overrides;  // by key
-    const ComponentType* registered;  // looked up once, so every use of a template shares it
+    const ComponentType* registered = nullptr;  // looked up once when merged, null for an unknown type
   };
   At at;
   const std::string* templateFile = nullptr;  // a template's root: what "@/" written in that file names
@@ -686,7 +686,7 @@ void ContentLoader::readObjectFields(const Merged& m, Build& b, SceneObject& o) 
 
 void ContentLoader::addComponent(const Merged& m, size_t index, Build& b, SceneObject& o) {
   const Merged::Part& part = m.components[index];
-  const ComponentType* type = part.registered ? part.registered : ComponentRegistry::instance().find(part.type);
+  const ComponentType* type = part.registered;
   if (!type) {
     b.errors.push_back({*part.at.file, part.at.path->text() + "/type", "unknown component type \"" + std::string(part.type) + "\""});
     return;
