@@ -474,18 +474,24 @@ void Runtime::destroyNow(SceneObject* o) {
 }
 
 void Runtime::freeObject(SceneObject* o) {
-  while (!o->transform().children().empty()) freeObject(&o->transform().children().back()->object());
-  o->freed_ = true;
+  // One pass over the start queue for the whole tree, not one per object.
+  if (markFreed(*o)) std::erase_if(startQueue_, [](const Component* c) { return c->object_->freed_; });
+  releaseObject(o);
+}
+
+bool Runtime::markFreed(SceneObject& o) {
+  o.freed_ = true;
   bool queued = false;
+  for (auto& c : o.components_) queued |= c->startQueued_;
+  for (Transform* t : o.transform().children()) queued |= markFreed(t->object());
+  return queued;
+}
+
+void Runtime::releaseObject(SceneObject* o) {
+  while (!o->transform().children().empty()) releaseObject(&o->transform().children().back()->object());
   for (auto& c : o->components_) {
     forget(*c);
     stopRoutines(*c);
-    queued |= c->startQueued_;
-  }
-  if (queued) {
-    for (auto& c : startQueue_)
-      if (c && c->object_ == o) c = nullptr;
-    std::erase(startQueue_, nullptr);
   }
   if (o->parent()) {
     treeChanged(*o->parent());

@@ -191,6 +191,8 @@ class Runtime {
   void destroyComponentNow(Component& c);
   void stopRoutinesOfObject(const SceneObject& o);
   void freeObject(SceneObject* o);
+  bool markFreed(SceneObject& o);  // the tree as freed; whether any of its components waits to start
+  void releaseObject(SceneObject* o);
   void list(Component& c);
   void unlist(Component& c);
   void forget(Component& c);
