@@ -128,9 +128,9 @@ void Transform::setSiblingIndex(int index) {
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   if (newParent == parent_) return;
   if (newParent && newParent->isChildOf(this)) return;  // would make a cycle
-  Vec3 worldPos = position();
-  float worldRot = rotation();
-  Vec3 worldScale = lossyScale();
+  const Vec3 worldPos = keepWorldPose ? position() : Vec3{};
+  const float worldRot = keepWorldPose ? rotation() : 0.f;
+  const Vec3 worldScale = keepWorldPose ? lossyScale() : Vec3{};
   if (parent_) {
     auto& s = parent_->children_;
     auto at = std::find(s.begin(), s.end(), this);
