@@ -109,7 +109,20 @@ std::string ContentLoader::nameProblem(std::string_view name) {
   return "";
 }
 
-bool ContentLoader::insideContent(const fs::path& file) const {
+bool ContentLoader::insideContent(const fs::path& file, bool fileIsLink) const {
+  // A file that is no link, in folders under the content folder that are none, is inside it
+  // without resolving each part of its path; anything else is resolved and compared.
+  bool direct = !fileIsLink;
+  fs::path folder = dir_;
+  const fs::path rel = file.lexically_relative(dir_);
+  for (auto part = rel.begin(); direct && part != rel.end() && std::next(part) != rel.end(); ++part) {
+    folder /= *part;
+    if (plainFolders_.contains(folder.native())) continue;
+    std::error_code ec;
+    direct = *part != ".." && fs::is_directory(fs::symlink_status(folder, ec));
+    if (direct) plainFolders_.insert(folder.native());
+  }
+  if (direct && !rel.empty() && *rel.begin() != "..") return true;
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(file, ec);
   if (ec) return false;
@@ -234,10 +247,12 @@ const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentErr
     return nullptr;
   };
   std::error_code ec;
-  const fs::file_status st = fs::status(file, ec);
+  fs::file_status st = fs::symlink_status(file, ec);
+  const bool link = fs::is_symlink(st);
+  if (link) st = fs::status(file, ec);
   if (!fs::exists(st)) return fail("cannot read the file: " + (ec ? ec.message() : "it does not exist"));
   if (!fs::is_regular_file(st)) return fail("cannot read the file: it is not a regular file");
-  if (!insideContent(file)) return fail("cannot read the file: it leads outside the content folder");
+  if (!insideContent(file, link)) return fail("cannot read the file: it leads outside the content folder");
   const uintmax_t size = fs::file_size(file, ec);
   if (!ec && size > kMaxFileBytes) return fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
   std::string text, error;
@@ -396,6 +411,15 @@ struct ContentLoader::Template {
   Merged root;
   size_t objects = 0, bytes = 0;  // what one use adds to the scene's expansion caps
   int deepest = -1;               // the deepest template use inside, from its own depth; -1 for none
+};
+
+// A scene's objects written without a template need no merged copy: they are checked first, as
+// merged objects are, then built straight from the file. Only template uses are merged, in the
+// order the build meets them.
+struct ContentLoader::SceneBuild {
+  Paths paths;
+  std::deque<Merged> uses;
+  Merged shell;  // the object being built from the file: its fields and components, no children
 };
 
 ContentLoader::~ContentLoader() = default;
@@ -599,6 +623,62 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
 }
 
 SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* parent) {
+  SceneObject* o = makeObject(m, b, parent);
+  o->transform().reserveChildren(m.children.size());
+  for (const Merged& child : m.children) buildObject(child, b, o);
+  if (m.templateFile) b.templateRoots.pop_back();
+  return o;
+}
+
+bool ContentLoader::checkPlain(const Json& node, const std::string& file, const ContentPath& path, SceneBuild& s,
+                               std::vector<ContentError>& errors) {
+  if (!node.is_object() || node.contains("template")) return resolve(node, file, path, 0, s.uses.emplace_back(), s.paths, errors);
+  if (++expandedObjects_ > kMaxObjects) {
+    errors.push_back({file, path.text(), "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
+    return false;
+  }
+  if (!checkShape(node, file, path, errors)) return false;
+  if (const Json* children = node.member("children"))
+    for (size_t i = 0; i < children->size(); ++i)
+      if (!checkPlain((*children)[i], file, s.paths.emplace_back(ContentPath{&path, "children", i}), s, errors))
+        return false;
+  return true;
+}
+
+SceneObject* ContentLoader::buildPlain(const Json& node, const std::string& file, const ContentPath& path, Build& b,
+                                       SceneBuild& s, SceneObject* parent) {
+  if (!node.is_object() || node.contains("template")) {
+    SceneObject* o = buildObject(s.uses.front(), b, parent);
+    s.uses.pop_front();
+    return o;
+  }
+  Merged& m = s.shell;
+  m.at = {&file, &path};
+  std::fill(std::begin(m.fields), std::end(m.fields), Merged::Value{});
+  m.components.clear();
+  for (auto& [k, v] : node.items()) {
+    if (k == "components") {
+      for (size_t i = 0; i < v.size(); ++i) {
+        const std::string_view type = v[i].member("type")->str();
+        const ContentPath& cpath = s.paths.emplace_back(ContentPath{&path, "components", i});
+        m.components.push_back({&v[i], type, {&file, &cpath}, {}, ComponentRegistry::instance().find(type)});
+      }
+    } else if (int f = objectKeyIndex(k); f >= 0 && f < kObjectFields) {
+      m.fields[f] = {&v, m.at};
+    }
+  }
+  SceneObject* o = makeObject(m, b, parent);
+  if (const Json* children = node.member("children")) {
+    o->transform().reserveChildren(children->size());
+    for (size_t i = 0; i < children->size(); ++i)
+      buildPlain((*children)[i], file, s.paths.emplace_back(ContentPath{&path, "children", i}), b, s, o);
+  }
+  return o;
+}
+
+// Everything of one object but its children; a template's root stays in b.templateRoots for
+// them, and the caller takes it out.
+SceneObject* ContentLoader::makeObject(const Merged& m, Build& b, SceneObject* parent) {
   std::string name = "Object";
   if (const Merged::Value& n = m.fields[kName]; n.json) {
     if (n.json->is_string())
@@ -613,8 +693,6 @@ SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* 
   readObjectFields(m, b, *o);
   o->components_.reserve(m.components.size());
   for (size_t i = 0; i < m.components.size(); ++i) addComponent(m, i, b, *o);
-  for (const Merged& child : m.children) buildObject(child, b, o);
-  if (m.templateFile) b.templateRoots.pop_back();
   return o;
 }
 
@@ -768,14 +846,15 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
 
     const Json& objects = (*scene)["objects"];
     const std::string& sceneFile = fileKey(fileName);
-    Paths paths;
-    std::vector<Merged> merged(objects.size());
+    SceneBuild s;
     expandedObjects_ = 0;
     expandedBytes_ = 0;
     for (size_t i = 0; i < objects.size() && expandedObjects_ <= kMaxObjects; ++i)
-      resolve(objects[i], sceneFile, paths.emplace_back(ContentPath{&kRootPath, "objects", i}), 0, merged[i], paths, errors);
+      checkPlain(objects[i], sceneFile, s.paths.emplace_back(ContentPath{&kRootPath, "objects", i}), s, errors);
     if (errors.size() == before) {
-      for (auto& m : merged) b.roots.push_back(buildObject(m, b, nullptr));
+      for (size_t i = 0; i < objects.size(); ++i)
+        b.roots.push_back(
+            buildPlain(objects[i], sceneFile, s.paths.emplace_back(ContentPath{&kRootPath, "objects", i}), b, s, nullptr));
       b.resolveReferences();
     }
   } catch (const std::exception& e) {

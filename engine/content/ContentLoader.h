@@ -76,7 +76,7 @@ class ContentLoader {
 
  private:
   const Json* readFile(const std::filesystem::path& file, std::vector<ContentError>& errors);
-  bool insideContent(const std::filesystem::path& file) const;
+  bool insideContent(const std::filesystem::path& file, bool fileIsLink) const;
   std::filesystem::path contentFile(const char* folder, std::string_view name) const;
   const Json* objectFile(const char* folder, const char* what, std::string_view name, std::vector<ContentError>& errors);
   void checkEverything(std::vector<ContentError>& errors);
@@ -93,7 +93,13 @@ class ContentLoader {
   bool mergeTemplate(std::string_view name, const std::string& fileKey, const Json& tj, int depth, Merged& out,
                      Paths& keep, std::vector<ContentError>& errors);
   const std::string& fileKey(std::string_view key) const;
+  struct SceneBuild;
+  bool checkPlain(const Json& node, const std::string& file, const ContentPath& path, SceneBuild& s,
+                  std::vector<ContentError>& errors);
+  SceneObject* buildPlain(const Json& node, const std::string& file, const ContentPath& path, Build& b, SceneBuild& s,
+                          SceneObject* parent);
   SceneObject* buildObject(const Merged& m, Build& b, SceneObject* parent);
+  SceneObject* makeObject(const Merged& m, Build& b, SceneObject* parent);
   void readObjectFields(const Merged& m, Build& b, SceneObject& o);
   void addComponent(const Merged& m, size_t index, Build& b, SceneObject& o);
   std::string bindField(Component& comp, const ComponentType& type, std::string_view key, const Json& value,
@@ -101,6 +107,7 @@ class ContentLoader {
 
   std::filesystem::path dir_;
   mutable std::filesystem::path realDir_;  // dir_ with links resolved, found on the first read
+  mutable std::set<std::string, std::less<>> plainFolders_;  // folders under dir_ found to be no links
   std::vector<std::string> buildScenes_;
   std::map<std::string, JsonDocument, std::less<>> cache_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name

@@ -44,6 +44,8 @@ class Transform {
 
   // keepWorldPose keeps the object where it is on screen; otherwise the local values stay.
   void setParent(Transform* newParent, bool keepWorldPose = true);
+  // For a builder that knows how many children come, so the list grows once.
+  void reserveChildren(size_t n) { children_.reserve(n); }
   void setSiblingIndex(int index);
   bool isChildOf(const Transform* ancestor) const;
 

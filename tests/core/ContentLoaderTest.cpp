@@ -376,8 +376,11 @@ TEST(ContentLimits, LinksThatLoopOrLeadOutsideAreErrors) {
   fs::create_symlink("Loop.json", c.dir() / "resources" / "Loop.json");
   fs::create_symlink(outside.dir() / "Secret.json", c.dir() / "resources" / "Secret.json");
   fs::create_directory_symlink("..", c.dir() / "resources" / "sub" / "up");
+  fs::create_directory_symlink(outside.dir(), c.dir() / "resources" / "away");
+  c.write("resources/Kept.json", R"({"name": "Kept"})");
   c.write("scenes/Main.json", R"({"objects": [{"name": "X"}]})");
   c.write("scenes/UsesSecret.json", R"({"objects": [{"template": "Secret"}]})");
+  c.write("scenes/ThroughFolders.json", R"({"objects": [{"template": "sub/up/Kept"}, {"template": "away/Secret"}]})");
   ContentLoader loader(c.dir());
   auto errors = loader.checkAll();
   std::string all;
@@ -387,6 +390,11 @@ TEST(ContentLimits, LinksThatLoopOrLeadOutsideAreErrors) {
             std::string::npos)
       << all;
   EXPECT_EQ(all.find("Main.json"), std::string::npos) << all;
+  // A folder link is followed to where it leads: back inside is fine, outside is not.
+  EXPECT_EQ(all.find("sub/up/Kept.json"), std::string::npos) << all;
+  EXPECT_NE(all.find("resources/away/Secret.json: the file: cannot read the file: it leads outside the content folder"),
+            std::string::npos)
+      << all;
 }
 
 TEST(CheckContent, PassesOnRepositoryContentAndListsEveryErrorOfABrokenCopy) {
