@@ -805,7 +805,7 @@ std::string ContentLoader::bindField(Component& comp, const ComponentType& type,
   const ComponentType::Reader* read = type.field(key);
   if (!read) {
     std::string known;
-    for (auto& [fk, fv] : type.fields) known += (known.empty() ? "" : ", ") + fk;
+    for (auto& [fk, fv] : type.fields()) known += (known.empty() ? "" : ", ") + fk;
     return "unknown field \"" + std::string(key) + "\" of " + type.name +
            (known.empty() ? " (it has no fields)" : " (fields: " + known + ")");
   }

@@ -23,10 +23,19 @@ ComponentType& ComponentRegistry::add(std::string name, std::type_index cppType)
   return *slot;
 }
 
+const ComponentType& ComponentType::described() const {
+  if (auto describe = describe_) {
+    describe_ = nullptr;
+    describe(const_cast<ComponentType&>(*this));
+  }
+  return *this;
+}
+
 const ComponentType::Reader* ComponentType::field(std::string_view key) const {
-  if (fieldIndex_.size() != fields.size()) {
+  const auto& all = fields();
+  if (fieldIndex_.size() != all.size()) {
     fieldIndex_.clear();
-    for (auto& [k, r] : fields) fieldIndex_.emplace(k, &r);
+    for (auto& [k, r] : all) fieldIndex_.emplace(k, &r);
   }
   auto it = fieldIndex_.find(key);
   return it == fieldIndex_.end() ? nullptr : it->second;

@@ -47,23 +47,37 @@ class BindContext {
 };
 
 // A registered component type: how to make it, its scene-set fields and its methods callable by name.
+template <class T>
+class TypeBuilder;
+
 class ComponentType {
  public:
   using Reader = std::function<std::string(Component&, const Json&, BindContext&)>;
-  std::string name;
-  std::type_index cppType = typeid(void);
-  std::function<std::unique_ptr<Component>()> make;
-  std::map<std::string, Reader, std::less<>> fields;
   struct Method {
     std::function<void(Component&, const CallArgument&)> run;
     size_t argument = 0;  // the CallArgument alternative it takes
   };
-  std::map<std::string, Method, std::less<>> methods;
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> make;
+  // Fields and methods are described when first asked for, so a start pays only for the
+  // types its scene uses.
+  const std::map<std::string, Reader, std::less<>>& fields() const { return described().fields_; }
+  const std::map<std::string, Method, std::less<>>& methods() const { return described().methods_; }
   // A field's reader, or null: hashed, as every field a scene sets is looked up by its name.
   const Reader* field(std::string_view key) const;
 
  private:
-  mutable std::unordered_map<std::string_view, const Reader*> fieldIndex_;  // into `fields`, rebuilt when it grew
+  template <class T>
+  friend class TypeBuilder;
+  template <class T, void (*Describe)(TypeBuilder<T>&)>
+  friend bool registerComponentType(const char* name);
+  const ComponentType& described() const;
+
+  mutable void (*describe_)(ComponentType&) = nullptr;
+  std::map<std::string, Reader, std::less<>> fields_;
+  std::map<std::string, Method, std::less<>> methods_;
+  mutable std::unordered_map<std::string_view, const Reader*> fieldIndex_;  // into `fields_`, rebuilt when it grew
 };
 
 // The largest pool, particle or spawn count content may ask for.
@@ -221,7 +235,7 @@ class TypeBuilder {
   template <class V, class U>
   TypeBuilder& field(const char* name, V U::*member) {
     static_assert(std::is_base_of_v<U, T>);
-    type_.fields[name] = [member](Component& c, const Json& j, BindContext& ctx) {
+    type_.fields_[name] = [member](Component& c, const Json& j, BindContext& ctx) {
       return FieldReader<V>::read(j, static_cast<U&>(static_cast<T&>(c)).*member, ctx);
     };
     return *this;
@@ -230,7 +244,7 @@ class TypeBuilder {
   template <class V, class U>
   TypeBuilder& field(const char* name, V U::*member, std::type_identity_t<V> lo, std::type_identity_t<V> hi) {
     static_assert(std::is_base_of_v<U, T> && std::is_integral_v<V>);
-    type_.fields[name] = [member, lo, hi](Component& c, const Json& j, BindContext&) {
+    type_.fields_[name] = [member, lo, hi](Component& c, const Json& j, BindContext&) {
       int64_t x = 0;
       if (!readWhole(j, lo, hi, x)) return wholeRangeText(lo, hi);
       static_cast<U&>(static_cast<T&>(c)).*member = static_cast<V>(x);
@@ -240,13 +254,13 @@ class TypeBuilder {
   }
   // A field with its own reader, for values with structure (curves, nested records).
   TypeBuilder& custom(const char* name, std::function<std::string(T&, const Json&, BindContext&)> read) {
-    type_.fields[name] = [read](Component& c, const Json& j, BindContext& ctx) {
+    type_.fields_[name] = [read](Component& c, const Json& j, BindContext& ctx) {
       return read(static_cast<T&>(c), j, ctx);
     };
     return *this;
   }
   TypeBuilder& method(const char* name, void (T::*m)()) {
-    type_.methods[name] = {[m](Component& c, const CallArgument&) { (static_cast<T&>(c).*m)(); }, 0};
+    type_.methods_[name] = {[m](Component& c, const CallArgument&) { (static_cast<T&>(c).*m)(); }, 0};
     return *this;
   }
   // A method taking one std::string (or const&), int, float or bool (called with a whole
@@ -258,10 +272,10 @@ class TypeBuilder {
                       std::is_same_v<V, bool>,
                   "a method called by name takes nothing, a std::string, an int, a float or a bool");
     if constexpr (std::is_same_v<V, bool>)
-      type_.methods[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<int>(a) != 0); },
+      type_.methods_[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<int>(a) != 0); },
                              CallArgument(0).index()};
     else
-      type_.methods[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<V>(a)); },
+      type_.methods_[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<V>(a)); },
                              CallArgument(V{}).index()};
     return *this;
   }
@@ -284,16 +298,18 @@ class ComponentRegistry {
   std::map<std::type_index, ComponentType*> byType_;
 };
 
-template <class T>
-bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+template <class T, void (*Describe)(TypeBuilder<T>&)>
+bool registerComponentType(const char* name) {
   ComponentType& t = ComponentRegistry::instance().add(name, typeid(T));
   t.make = [] {
     auto c = std::unique_ptr<Component>(new T());
     c->setHooks(hooksOf<T>());
     return c;
   };
-  TypeBuilder<T> b(t);
-  describe(b);
+  t.describe_ = [](ComponentType& type) {
+    TypeBuilder<T> b(type);
+    Describe(b);
+  };
   return true;
 }
 
@@ -303,5 +319,5 @@ bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) 
 //   TB_COMPONENT(MovementScript) { type.field("moveSpeed", &MovementScript::moveSpeed); }
 #define TB_COMPONENT(T)                                                                      \
   static void tb_describe_##T(::tb::TypeBuilder<T>& type);                                   \
-  [[maybe_unused]] static const bool tb_registered_##T = ::tb::registerComponentType<T>(#T, &tb_describe_##T); \
+  [[maybe_unused]] static const bool tb_registered_##T = ::tb::registerComponentType<T, &tb_describe_##T>(#T); \
   static void tb_describe_##T([[maybe_unused]] ::tb::TypeBuilder<T>& type)

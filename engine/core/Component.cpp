@@ -32,8 +32,8 @@ bool Component::isInvoking(std::string_view method) const { return object_->runt
 
 CallResult Component::call(std::string_view method, const CallArgument& argument) {
   if (!type_) return CallResult::NoSuchMethod;
-  auto it = type_->methods.find(method);
-  if (it == type_->methods.end()) return CallResult::NoSuchMethod;
+  auto it = type_->methods().find(method);
+  if (it == type_->methods().end()) return CallResult::NoSuchMethod;
   const ComponentType::Method& m = it->second;
   if (m.argument == argument.index()) {
     m.run(*this, argument);

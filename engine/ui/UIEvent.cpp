@@ -60,7 +60,7 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
                          if (!type.empty()) {
                            for (auto& c : o->components())
                              if (c->type() && c->type()->name == type) {
-                               if (!c->type()->methods.count(method))
+                               if (!c->type()->methods().count(method))
                                  return type + " has no method \"" + method + "\" that content may call";
                                call.component = c.get();
                                return "";
@@ -68,7 +68,7 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
                            return "object \"" + o->path() + "\" has no " + type;
                          }
                          for (auto& c : o->components())
-                           if (c->type() && c->type()->methods.count(method)) return "";
+                           if (c->type() && c->type()->methods().count(method)) return "";
                          return "no component of \"" + o->path() + "\" has a method \"" + method + "\" that content may call";
                        });
   }

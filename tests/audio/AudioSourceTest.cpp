@@ -236,15 +236,15 @@ TEST(AudioSourceContentTest, ClipsAreNamedInContent) {
   ASSERT_NE(t, nullptr);
   AudioSource s;
   NoRefs ctx;
-  auto read = t->fields.at("clip");
+  auto read = t->fields().at("clip");
   EXPECT_EQ(read(s, JsonDocument::of(R"("coins")").root(), ctx), "");
   EXPECT_EQ(s.clip, AudioClip::find("coins"));
   std::string err = read(s, JsonDocument::of(R"("coinz")").root(), ctx);
   EXPECT_NE(err.find("unknown audio clip \"coinz\""), std::string::npos) << err;
   EXPECT_NE(err.find("coins"), std::string::npos) << "the message lists the known names";
   EXPECT_NE(read(s, JsonDocument::of("3").root(), ctx), "");
-  for (const char* f : {"loop", "volume", "mute", "playOnAwake"}) EXPECT_TRUE(t->fields.count(f)) << f;
-  for (const char* m : {"play", "stop", "pause", "unPause"}) EXPECT_TRUE(t->methods.count(m)) << m;
+  for (const char* f : {"loop", "volume", "mute", "playOnAwake"}) EXPECT_TRUE(t->fields().count(f)) << f;
+  for (const char* m : {"play", "stop", "pause", "unPause"}) EXPECT_TRUE(t->methods().count(m)) << m;
 }
 
 }  // namespace
