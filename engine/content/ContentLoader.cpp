@@ -141,7 +141,9 @@ struct ContentLoader::Build : BindContext {
   struct Pending {
     std::string ref;
     const std::string* file;  // a parse cache key, or the scene's file name, which outlive the build
-    std::string jsonPath;
+    const ContentPath* base;  // the field's object or component, and its key: they outlive the build too
+    std::string_view key;
+    std::string item;
     SceneObject* from;
     SceneObject* refRoot;  // what "@/" means for this field: a template root, or null for the scene
     std::function<std::string(SceneObject*, const std::string&)> assign;
@@ -169,24 +171,30 @@ struct ContentLoader::Build : BindContext {
   void at(const ContentPath& base, std::string_view key) {
     base_ = &base;
     key_ = key;
+    spelled_ = false;
   }
   const std::string& jsonPath() const override {
-    if (base_) {
-      path_.clear();
-      base_->appendTo(path_);
-      path_.append("/").append(key_);
-      base_ = nullptr;
+    if (!spelled_) {
+      path_ = pathOf(base_, key_);
+      spelled_ = true;
     }
     return path_;
   }
+  static std::string pathOf(const ContentPath* base, std::string_view key) {
+    std::string out;
+    if (base) base->appendTo(out);
+    if (!key.empty()) out.append("/").append(key);
+    return out;
+  }
 
   mutable std::string path_;
-  mutable const ContentPath* base_ = nullptr;
-  mutable std::string_view key_;
+  mutable bool spelled_ = true;
+  const ContentPath* base_ = nullptr;
+  std::string_view key_;
 
-  void deferReference(std::string ref, std::string jsonPath,
+  void deferReference(std::string ref, std::string item,
                       std::function<std::string(SceneObject*, const std::string&)> assign) override {
-    pending.push_back({std::move(ref), file, std::move(jsonPath), current, refRootFor(*file), std::move(assign)});
+    pending.push_back({std::move(ref), file, base_, key_, std::move(item), current, refRootFor(*file), std::move(assign)});
   }
 
   // Binds every queued "@..." field now that the whole tree exists.
@@ -195,7 +203,7 @@ struct ContentLoader::Build : BindContext {
       std::string type;
       SceneObject* target = lookup(p.ref, p.from, p.refRoot, type);
       std::string e = target ? p.assign(target, type) : "broken reference \"" + p.ref + "\": no object at that path";
-      if (!e.empty()) errors.push_back({*p.file, p.jsonPath, e});
+      if (!e.empty()) errors.push_back({*p.file, pathOf(p.base, p.key) + p.item, e});
     }
   }
 

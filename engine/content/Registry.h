@@ -39,9 +39,10 @@ class BindContext {
  public:
   virtual ~BindContext() = default;
   // Queue a reference for resolution after the tree is built. `assign` gets the target
-  // object and the optional "#Type" suffix; it returns an error text or "". Taken by value,
-  // as callers pass texts they made for it.
-  virtual void deferReference(std::string ref, std::string jsonPath,
+  // object and the optional "#Type" suffix; it returns an error text or "". `item` is where
+  // the reference sits under the field being bound ("/2"), or "" for the field itself; the
+  // path is spelled out only for an error. Taken by value, as callers make the texts for it.
+  virtual void deferReference(std::string ref, std::string item,
                               std::function<std::string(SceneObject*, const std::string& componentType)> assign) = 0;
   virtual const std::string& jsonPath() const = 0;
 };
@@ -192,7 +193,7 @@ struct FieldReader<Ref<T>> {
       return "";
     }
     if (!j.is_string() || !j.str().starts_with('@')) return "expected a reference \"@path\" or null";
-    ctx.deferReference(j.get<std::string>(), ctx.jsonPath(), [&v](SceneObject* o, const std::string& type) {
+    ctx.deferReference(j.get<std::string>(), "", [&v](SceneObject* o, const std::string& type) {
       if constexpr (std::is_same_v<T, SceneObject>) {
         v = o;
         return std::string();

@@ -53,7 +53,7 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
       call.setActive = e["setActive"].get<bool>();
     }
     std::string method = call.method;
-    ctx.deferReference(e["target"].get<std::string>(), ctx.jsonPath() + "/" + std::to_string(i),
+    ctx.deferReference(e["target"].get<std::string>(), "/" + std::to_string(i),
                        [&call, method](SceneObject* o, const std::string& type) -> std::string {
                          call.object = o;
                          if (method.empty()) return "";
