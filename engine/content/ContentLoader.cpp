@@ -245,7 +245,7 @@ struct ContentLoader::Build : BindContext {
   }
 };
 
-ContentLoader::ContentLoader(fs::path contentDir) : dir_(std::move(contentDir)) {}
+ContentLoader::ContentLoader(fs::path contentDir) : dir_(std::move(contentDir)), kept_(std::make_unique<Kept>()) {}
 
 const Json* ContentLoader::readFile(const fs::path& file, std::vector<ContentError>& errors) {
   std::string key = file.lexically_normal().string();
@@ -412,7 +412,13 @@ struct ContentLoader::Merged {
   const std::string* templateFile = nullptr;  // a template's root: what "@/" written in that file names
   Value fields[kObjectFields];
   std::vector<Part> components;
-  std::vector<Merged> children;
+  // A template's children are shared by its every use: a use that overrides one points at a copy.
+  std::vector<const Merged*> children;
+};
+
+struct ContentLoader::Kept {
+  std::deque<ContentPath> paths;
+  std::deque<Merged> objects;
 };
 
 struct ContentLoader::Template {
@@ -425,7 +431,7 @@ struct ContentLoader::Template {
 // merged objects are, then built straight from the file. Only template uses are merged, in the
 // order the build meets them.
 struct ContentLoader::SceneBuild {
-  Paths paths;
+  Kept keep;
   std::deque<Merged> uses;
   Merged shell;  // the object being built from the file: its fields and components, no children
 };
@@ -483,7 +489,7 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
 
 // `file` and `path` must outlive `out`: file names are the parse cache's keys, paths live in `keep`.
 bool ContentLoader::resolve(const Json& node, const std::string& file, const ContentPath& path, int depth,
-                            Merged& out, Paths& keep, std::vector<ContentError>& errors) {
+                            Merged& out, Kept& keep, std::vector<ContentError>& errors) {
   if (!node.is_object()) {
     errors.push_back({file, path.text(), "expected an object {\"name\": ..., ...}"});
     return false;
@@ -550,12 +556,12 @@ const ContentLoader::Template* ContentLoader::cachedTemplate(std::string_view na
 
 // Merges a template file's object at `depth` and keeps it for later uses the first time.
 bool ContentLoader::mergeTemplate(std::string_view name, const std::string& key, const Json& tj, int depth,
-                                  Merged& out, Paths& keep, std::vector<ContentError>& errors) {
+                                  Merged& out, Kept& keep, std::vector<ContentError>& errors) {
   const bool first = templates_.find(name) == templates_.end();
   const size_t objectsBefore = expandedObjects_, bytesBefore = expandedBytes_;
   const int deepestBefore = deepestTemplate_;
   deepestTemplate_ = -1;
-  const bool ok = resolve(tj, key, kRootPath, depth, out, first ? kept_ : keep, errors);
+  const bool ok = resolve(tj, key, kRootPath, depth, out, first ? *kept_ : keep, errors);
   const int deepest = deepestTemplate_;
   deepestTemplate_ = std::max(deepestBefore, deepest);
   if (!ok) return false;
@@ -572,13 +578,13 @@ bool ContentLoader::mergeTemplate(std::string_view name, const std::string& key,
 }
 
 bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& file, const ContentPath& path,
-                            int depth, Paths& keep, std::vector<ContentError>& errors) {
+                            int depth, Kept& keep, std::vector<ContentError>& errors) {
   for (auto& [k, v] : over.items()) {
     if (k == "components") {
       base.components.reserve(base.components.size() + v.size());
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
-        const ContentPath& cpath = keep.emplace_back(ContentPath{&path, "components", i});
+        const ContentPath& cpath = keep.paths.emplace_back(ContentPath{&path, "components", i});
         const std::string_view type = c.member("type")->str();
         int kth = 0;  // the components of this type before it in this list; lists are short
         for (size_t j = 0; j < i; ++j) kth += v[j].member("type")->str() == type;
@@ -607,20 +613,19 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
       base.children.reserve(inherited + v.size());
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& c = v[i];
-        const ContentPath& cpath = keep.emplace_back(ContentPath{&path, "children", i});
-        Merged* match = nullptr;
+        const ContentPath& cpath = keep.paths.emplace_back(ContentPath{&path, "children", i});
+        size_t match = inherited;
         if (const Json* name = c.member("name"); name && !c.contains("template"))
-          for (size_t b = 0; b < inherited; ++b)
-            if (const Json* bn = base.children[b].fields[kName].json; bn && *bn == *name) {
-              match = &base.children[b];
-              break;
-            }
-        if (match) {
-          if (!checkShape(c, file, cpath, errors) || !overlay(*match, c, file, cpath, depth, keep, errors)) return false;
+          for (size_t b = 0; b < inherited && match == inherited; ++b)
+            if (const Json* bn = base.children[b]->fields[kName].json; bn && *bn == *name) match = b;
+        if (match < inherited) {
+          Merged& own = keep.objects.emplace_back(*base.children[match]);
+          base.children[match] = &own;
+          if (!checkShape(c, file, cpath, errors) || !overlay(own, c, file, cpath, depth, keep, errors)) return false;
         } else {
-          Merged child;
+          Merged& child = keep.objects.emplace_back();
           if (!resolve(c, file, cpath, depth, child, keep, errors)) return false;
-          base.children.push_back(std::move(child));
+          base.children.push_back(&child);
         }
       }
     } else if (int f = objectKeyIndex(k); f >= 0 && f < kObjectFields) {
@@ -633,14 +638,14 @@ bool ContentLoader::overlay(Merged& base, const Json& over, const std::string& f
 SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* parent) {
   SceneObject* o = makeObject(m, b, parent);
   o->transform().reserveChildren(m.children.size());
-  for (const Merged& child : m.children) buildObject(child, b, o);
+  for (const Merged* child : m.children) buildObject(*child, b, o);
   if (m.templateFile) b.templateRoots.pop_back();
   return o;
 }
 
 bool ContentLoader::checkPlain(const Json& node, const std::string& file, const ContentPath& path, SceneBuild& s,
                                std::vector<ContentError>& errors) {
-  if (!node.is_object() || node.contains("template")) return resolve(node, file, path, 0, s.uses.emplace_back(), s.paths, errors);
+  if (!node.is_object() || node.contains("template")) return resolve(node, file, path, 0, s.uses.emplace_back(), s.keep, errors);
   if (++expandedObjects_ > kMaxObjects) {
     errors.push_back({file, path.text(), "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
     return false;
@@ -648,7 +653,7 @@ bool ContentLoader::checkPlain(const Json& node, const std::string& file, const 
   if (!checkShape(node, file, path, errors)) return false;
   if (const Json* children = node.member("children"))
     for (size_t i = 0; i < children->size(); ++i)
-      if (!checkPlain((*children)[i], file, s.paths.emplace_back(ContentPath{&path, "children", i}), s, errors))
+      if (!checkPlain((*children)[i], file, s.keep.paths.emplace_back(ContentPath{&path, "children", i}), s, errors))
         return false;
   return true;
 }
@@ -668,7 +673,7 @@ SceneObject* ContentLoader::buildPlain(const Json& node, const std::string& file
     if (k == "components") {
       for (size_t i = 0; i < v.size(); ++i) {
         const std::string_view type = v[i].member("type")->str();
-        const ContentPath& cpath = s.paths.emplace_back(ContentPath{&path, "components", i});
+        const ContentPath& cpath = s.keep.paths.emplace_back(ContentPath{&path, "components", i});
         m.components.push_back({&v[i], type, {&file, &cpath}, {}, ComponentRegistry::instance().find(type)});
       }
     } else if (int f = objectKeyIndex(k); f >= 0 && f < kObjectFields) {
@@ -679,7 +684,7 @@ SceneObject* ContentLoader::buildPlain(const Json& node, const std::string& file
   if (const Json* children = node.member("children")) {
     o->transform().reserveChildren(children->size());
     for (size_t i = 0; i < children->size(); ++i)
-      buildPlain((*children)[i], file, s.paths.emplace_back(ContentPath{&path, "children", i}), b, s, o);
+      buildPlain((*children)[i], file, s.keep.paths.emplace_back(ContentPath{&path, "children", i}), b, s, o);
   }
   return o;
 }
@@ -858,11 +863,11 @@ bool ContentLoader::buildScene(std::string_view name, Runtime& runtime, std::vec
     expandedObjects_ = 0;
     expandedBytes_ = 0;
     for (size_t i = 0; i < objects.size() && expandedObjects_ <= kMaxObjects; ++i)
-      checkPlain(objects[i], sceneFile, s.paths.emplace_back(ContentPath{&kRootPath, "objects", i}), s, errors);
+      checkPlain(objects[i], sceneFile, s.keep.paths.emplace_back(ContentPath{&kRootPath, "objects", i}), s, errors);
     if (errors.size() == before) {
       for (size_t i = 0; i < objects.size(); ++i)
         b.roots.push_back(
-            buildPlain(objects[i], sceneFile, s.paths.emplace_back(ContentPath{&kRootPath, "objects", i}), b, s, nullptr));
+            buildPlain(objects[i], sceneFile, s.keep.paths.emplace_back(ContentPath{&kRootPath, "objects", i}), b, s, nullptr));
       b.resolveReferences();
     }
   } catch (const std::exception& e) {
@@ -887,7 +892,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
     expandedObjects_ = 0;
     expandedBytes_ = 0;
     const Template* cached = cachedTemplate(templateName, 0);
-    Paths paths;
+    Kept kept;
     Merged fresh;
     if (!cached) {
       if (std::string why = nameProblem(templateName); !why.empty()) {
@@ -902,7 +907,7 @@ SceneObject* ContentLoader::buildTemplate(std::string_view templateName, Runtime
         return nullptr;
       }
       const Json* tj = templateJson(templateName, errors);
-      if (!tj || !mergeTemplate(templateName, fileKey(fileName), *tj, 0, fresh, paths, errors)) return nullptr;
+      if (!tj || !mergeTemplate(templateName, fileKey(fileName), *tj, 0, fresh, kept, errors)) return nullptr;
     }
     const Merged& merged = cached ? cached->root : fresh;
     root = buildObject(merged, b, nullptr);

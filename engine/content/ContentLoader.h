@@ -83,15 +83,15 @@ class ContentLoader {
   struct Build;
   struct Merged;
   struct Template;
-  using Paths = std::deque<ContentPath>;  // paths that merged objects point at
+  struct Kept;  // what merged objects point at: paths, and objects shared or made by overrides
   bool checkShape(const Json& node, const std::string& file, const ContentPath& path, std::vector<ContentError>& errors);
   bool resolve(const Json& node, const std::string& file, const ContentPath& path, int depth, Merged& out,
-               Paths& keep, std::vector<ContentError>& errors);
+               Kept& keep, std::vector<ContentError>& errors);
   bool overlay(Merged& base, const Json& over, const std::string& file, const ContentPath& path, int depth,
-               Paths& keep, std::vector<ContentError>& errors);
+               Kept& keep, std::vector<ContentError>& errors);
   const Template* cachedTemplate(std::string_view name, int depth);
   bool mergeTemplate(std::string_view name, const std::string& fileKey, const Json& tj, int depth, Merged& out,
-                     Paths& keep, std::vector<ContentError>& errors);
+                     Kept& keep, std::vector<ContentError>& errors);
   const std::string& fileKey(std::string_view key) const;
   struct SceneBuild;
   bool checkPlain(const Json& node, const std::string& file, const ContentPath& path, SceneBuild& s,
@@ -111,7 +111,7 @@ class ContentLoader {
   std::vector<std::string> buildScenes_;
   std::map<std::string, JsonDocument, std::less<>> cache_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name
-  Paths kept_;                                                                // the cached templates' paths
+  std::unique_ptr<Kept> kept_;                                                // what the cached templates point at
   std::map<std::string, size_t, std::less<>> fileBytes_;        // by file, as cache_
   size_t expandedObjects_ = 0, expandedBytes_ = 0;              // of the scene or template being merged
   int deepestTemplate_ = -1;                                     // the deepest template use merged so far
