@@ -699,7 +699,7 @@ SceneObject* ContentLoader::makeObject(const Merged& m, Build& b, SceneObject* p
     else
       b.errors.push_back({*n.at.file, n.at.path->text() + "/name", "expected a string"});
   }
-  SceneObject* o = b.runtime.createDetached(name);
+  SceneObject* o = b.runtime.createDetached(std::move(name));
   if (parent) o->transform().setParent(&parent->transform(), false);
   if (m.templateFile) b.templateRoots.emplace_back(m.templateFile, o);
   b.file = m.at.file;
