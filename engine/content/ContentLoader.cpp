@@ -487,6 +487,16 @@ bool ContentLoader::checkShape(const Json& node, const std::string& file, const 
   return ok;
 }
 
+// One more object of the scene or template being merged, within the cap, and of a valid shape.
+bool ContentLoader::checkObject(const Json& node, const std::string& file, const ContentPath& path,
+                                std::vector<ContentError>& errors) {
+  if (++expandedObjects_ > kMaxObjects) {
+    errors.push_back({file, path.text(), "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
+    return false;
+  }
+  return checkShape(node, file, path, errors);
+}
+
 // `file` and `path` must outlive `out`: file names are the parse cache's keys, paths live in `keep`.
 bool ContentLoader::resolve(const Json& node, const std::string& file, const ContentPath& path, int depth,
                             Merged& out, Kept& keep, std::vector<ContentError>& errors) {
@@ -494,11 +504,7 @@ bool ContentLoader::resolve(const Json& node, const std::string& file, const Con
     errors.push_back({file, path.text(), "expected an object {\"name\": ..., ...}"});
     return false;
   }
-  if (++expandedObjects_ > kMaxObjects) {
-    errors.push_back({file, path.text(), "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
-    return false;
-  }
-  if (!checkShape(node, file, path, errors)) return false;
+  if (!checkObject(node, file, path, errors)) return false;
   out = Merged{};
   if (const Json* t = node.member("template")) {
     if (!t->is_string()) {
@@ -646,11 +652,7 @@ SceneObject* ContentLoader::buildObject(const Merged& m, Build& b, SceneObject* 
 bool ContentLoader::checkPlain(const Json& node, const std::string& file, const ContentPath& path, SceneBuild& s,
                                std::vector<ContentError>& errors) {
   if (!node.is_object() || node.contains("template")) return resolve(node, file, path, 0, s.uses.emplace_back(), s.keep, errors);
-  if (++expandedObjects_ > kMaxObjects) {
-    errors.push_back({file, path.text(), "more than " + std::to_string(kMaxObjects) + " objects once templates are expanded"});
-    return false;
-  }
-  if (!checkShape(node, file, path, errors)) return false;
+  if (!checkObject(node, file, path, errors)) return false;
   if (const Json* children = node.member("children"))
     for (size_t i = 0; i < children->size(); ++i)
       if (!checkPlain((*children)[i], file, s.keep.paths.emplace_back(ContentPath{&path, "children", i}), s, errors))

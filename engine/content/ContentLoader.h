@@ -85,6 +85,7 @@ class ContentLoader {
   struct Template;
   struct Kept;  // what merged objects point at: paths, and objects shared or made by overrides
   bool checkShape(const Json& node, const std::string& file, const ContentPath& path, std::vector<ContentError>& errors);
+  bool checkObject(const Json& node, const std::string& file, const ContentPath& path, std::vector<ContentError>& errors);
   bool resolve(const Json& node, const std::string& file, const ContentPath& path, int depth, Merged& out,
                Kept& keep, std::vector<ContentError>& errors);
   bool overlay(Merged& base, const Json& over, const std::string& file, const ContentPath& path, int depth,

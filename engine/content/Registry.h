@@ -47,10 +47,10 @@ class BindContext {
   virtual const std::string& jsonPath() const = 0;
 };
 
-// A registered component type: how to make it, its scene-set fields and its methods callable by name.
 template <class T>
 class TypeBuilder;
 
+// A registered component type: how to make it, its scene-set fields and its methods callable by name.
 class ComponentType {
  public:
   using Reader = std::function<std::string(Component&, const Json&, BindContext&)>;
@@ -274,10 +274,10 @@ class TypeBuilder {
                   "a method called by name takes nothing, a std::string, an int, a float or a bool");
     if constexpr (std::is_same_v<V, bool>)
       type_.methods_[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<int>(a) != 0); },
-                             CallArgument(0).index()};
+                              CallArgument(0).index()};
     else
       type_.methods_[name] = {[m](Component& c, const CallArgument& a) { (static_cast<T&>(c).*m)(std::get<V>(a)); },
-                             CallArgument(V{}).index()};
+                              CallArgument(V{}).index()};
     return *this;
   }
 
