@@ -45,7 +45,7 @@ void ButtonLevel::State_Stars(bool state) {
 
 void ButtonLevel::setColorStars(int index) {
   for (size_t k = 0; k < sprStar.size(); ++k)
-    if (sprStar[k]) sprStar[k]->object().setActive(static_cast<int>(k) + 1 <= index);
+    if (sprStar[k]) sprStar[k]->color = static_cast<int>(k) + 1 <= index ? colorStarActive : colorStarNormal;
 }
 
 void ButtonLevel::OnClickButton() {

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/fighter/BadLogic.h"
+#include "game/progress/ButtonLevel.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/RAMMode.h"
 #include "tests/menu/MenuFixture.h"
@@ -186,13 +187,19 @@ TEST_F(MenuTest, StarsAreTotalledPerModeAndOverall) {
   EXPECT_EQ(text("/Canvas/GUISelectMode/Modes/Classic/Stars/Count"), "12/36");
   EXPECT_EQ(text("/Canvas/GUISelectMode/Modes/Weapon/Stars/Count"), "1/36");
   click("/Canvas/GUISelectMode/Modes/Classic/Play");
-  // 3, 2, open, locked, 7: stars shown 3, 2, 0, none, 3.
-  const int expected[] = {3, 2, 0, 0, 3};
-  for (int level = 1; level <= 5; ++level)
-    for (int star = 1; star <= 3; ++star)
-      EXPECT_EQ(shown("/Canvas/GUISelect/Grid/Level" + std::to_string(level) + "/Stars/Star" + std::to_string(star)),
-                star <= expected[level - 1])
-          << "level " << level << " star " << star;
+  // 3, 2, open, locked, 7: stars earned 3, 2, 0, none shown, 3; an earned one is gold.
+  const int expected[] = {3, 2, 0, -1, 3};
+  for (int level = 1; level <= 5; ++level) {
+    const std::string button = "/Canvas/GUISelect/Grid/Level" + std::to_string(level);
+    const ButtonLevel* b = find(button)->getComponent<ButtonLevel>();
+    for (int star = 1; star <= 3; ++star) {
+      const std::string path = button + "/Star" + std::to_string(star);
+      SCOPED_TRACE(path);
+      ASSERT_EQ(shown(path), expected[level - 1] >= 0);
+      if (shown(path))
+        EXPECT_EQ(find(path)->getComponent<Image>()->color, star <= expected[level - 1] ? b->colorStarActive : b->colorStarNormal);
+    }
+  }
   EXPECT_TRUE(shown("/Canvas/GUISelect/Grid/Level4/Lock"));
   EXPECT_EQ(text("/Canvas/GUISelect/Grid/Level4/Number"), "4");  // the number shows on a locked level too
 
