@@ -117,10 +117,10 @@ bool ContentLoader::insideContent(const fs::path& file, bool fileIsLink) const {
   const fs::path rel = file.lexically_relative(dir_);
   for (auto part = rel.begin(); direct && part != rel.end() && std::next(part) != rel.end(); ++part) {
     folder /= *part;
-    if (plainFolders_.contains(folder.native())) continue;
+    if (checkedFolders_.contains(folder.native())) continue;
     std::error_code ec;
     direct = *part != ".." && fs::is_directory(fs::symlink_status(folder, ec));
-    if (direct) plainFolders_.insert(folder.native());
+    if (direct) checkedFolders_.insert(folder.native());
   }
   if (direct && !rel.empty() && *rel.begin() != "..") return true;
   std::error_code ec;

@@ -108,7 +108,7 @@ class ContentLoader {
 
   std::filesystem::path dir_;
   mutable std::filesystem::path realDir_;  // dir_ with links resolved, found on the first read
-  mutable std::set<std::string, std::less<>> plainFolders_;  // folders under dir_ found to be no links
+  mutable std::set<std::string, std::less<>> checkedFolders_;  // folders under dir_ found to be no links
   std::vector<std::string> buildScenes_;
   std::map<std::string, JsonDocument, std::less<>> cache_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;  // merged once, by template name

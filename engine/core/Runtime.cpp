@@ -476,6 +476,7 @@ void Runtime::destroyNow(SceneObject* o) {
 void Runtime::freeObject(SceneObject* o) {
   // One pass over the start queue for the whole tree, not one per object.
   if (markFreed(*o)) std::erase_if(startQueue_, [](const Component* c) { return c->object_->freed_; });
+  if (o->parent()) treeChanged(*o->parent());  // once for the tree: the objects under it are going
   releaseObject(o);
 }
 
@@ -494,7 +495,6 @@ void Runtime::releaseObject(SceneObject* o) {
     stopRoutines(*c);
   }
   if (o->parent()) {
-    treeChanged(*o->parent());
     auto& sib = const_cast<std::vector<Transform*>&>(o->parent()->transform().children());
     // Children go last first, so the one freed is usually at the back.
     if (!sib.empty() && sib.back() == &o->transform()) {

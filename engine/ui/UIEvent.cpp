@@ -52,9 +52,8 @@ std::string readBoundCalls(const Json& j, std::vector<BoundCall>& calls, BindCon
       if (!e["setActive"].is_boolean()) return at() + "\"setActive\" must be true or false";
       call.setActive = e["setActive"].get<bool>();
     }
-    std::string method = call.method;
     ctx.deferReference(e["target"].get<std::string>(), "/" + std::to_string(i),
-                       [&call, method](SceneObject* o, const std::string& type) -> std::string {
+                       [&call, method = call.method](SceneObject* o, const std::string& type) -> std::string {
                          call.object = o;
                          if (method.empty()) return "";
                          if (!type.empty()) {
